@@ -1,0 +1,74 @@
+// tunewright-cli COMMAND [ARGS]
+//
+// Runs one back-end command headlessly, through the same dispatcher and with the same folder
+// searches as the window (this executable's folder and its ancestors, then the working
+// directory's). ARGS is the JSON arguments object the page would send (default {}).
+//
+// Prints the reply as compact JSON and a newline on standard output. Exit status: 0 with the
+// success value, 1 with the failure value, 2 for a usage error (message on standard error).
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "core/commands.hpp"
+#include "core/json_reader.hpp"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "tunewright-cli: %s\n", message.c_str());
+    std::fprintf(stderr, "usage: tunewright-cli COMMAND [ARGS]\n");
+    std::fprintf(stderr, "  ARGS is one JSON object, the command's arguments (default {}).\n");
+    std::string names;
+    for (std::string_view name : tunewright::Dispatcher::command_names()) {
+        names += names.empty() ? "" : ", ";
+        names += name;
+    }
+    std::fprintf(stderr, "  commands: %s\n", names.c_str());
+    return kUsageError;
+}
+
+int run(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        return usage_error(argc < 2 ? "no command given" : "too many arguments");
+    }
+    const std::string_view command = argv[1];
+    tunewright::Json args = tunewright::Json::object();
+    if (argc == 3) {
+        auto parsed = tunewright::parse_json(argv[2]);
+        if (!parsed) {
+            return usage_error("ARGS is not valid JSON: " + parsed.error());
+        }
+        if (!parsed->is_object()) {
+            return usage_error("ARGS must be a JSON object");
+        }
+        args = std::move(*parsed);
+    }
+    const tunewright::Dispatcher dispatcher(tunewright::Environment::from_os());
+    const auto reply = dispatcher.dispatch(command, args);
+    if (!reply) {
+        return usage_error("unknown command `" + std::string(command) + "`");
+    }
+    std::fwrite(reply->json.data(), 1, reply->json.size(), stdout);
+    std::fputc('\n', stdout);
+    if (std::fflush(stdout) != 0) {
+        return kUsageError;
+    }
+    return reply->success ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tunewright-cli: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "tunewright-cli: unexpected failure\n");
+    }
+    return kUsageError;
+}

@@ -1,0 +1,108 @@
+#include "core/commands.hpp"
+
+#include <exception>
+
+#include "core/drift.hpp"
+#include "core/json_record.hpp"
+#include "core/text.hpp"
+
+namespace tunewright {
+namespace {
+
+using Handler = Reply (*)(const Json& args, const Environment& env);
+
+Reply success(const OrderedJson& value) { return {true, to_compact(value)}; }
+
+// load_wizard and bootstrap_runtime fail with every message found, as {"errors": [...]}.
+Reply failure(const ErrorList& errors) {
+    OrderedJson report = OrderedJson::object();
+    report["errors"] = errors;
+    return {false, to_compact(report)};
+}
+
+// The other commands fail with one text.
+Reply failure(const std::string& message) { return {false, to_compact(OrderedJson(message))}; }
+
+Reply handle_bootstrap_runtime(const Json&, const Environment& env) {
+    auto result = bootstrap_runtime(env);
+    if (!result) {
+        return failure(result.error());
+    }
+    return success(to_ordered_json(*result));
+}
+
+struct Command {
+    std::string_view name;
+    Handler handler;
+    bool fails_with_report;  // {"errors": [...]} rather than one text
+};
+
+// Each command is added here by the change that builds it.
+const Command kCommands[] = {
+    {"bootstrap_runtime", handle_bootstrap_runtime, true},
+};
+
+}  // namespace
+
+Result<void> read_value(const JsonNode& node, std::filesystem::path& out) {
+    std::string text;
+    if (auto ok = read_value(node, text); !ok) {
+        return ok;
+    }
+    out = std::filesystem::path(text);
+    return {};
+}
+
+Result<void> read_value(const JsonNode& node, Bindings& out) {
+    if (node.kind != JsonNode::Kind::Object) {
+        return invalid_type(node, "a map");
+    }
+    out.clear();
+    for (const JsonMember& member : node.members) {
+        const auto slot = parse_decimal_u32(member.key);
+        if (!slot) {
+            return fail("invalid value: string " +
+                        Json(member.key).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                        ", expected a slot number written in decimal");
+        }
+        std::uint32_t scancode = 0;
+        if (auto ok = read_value(member.value, scancode); !ok) {
+            return ok;
+        }
+        out[*slot] = scancode;
+    }
+    return {};
+}
+
+const std::vector<std::string_view>& Dispatcher::command_names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> list;
+        for (const Command& command : kCommands) {
+            list.push_back(command.name);
+        }
+        return list;
+    }();
+    return names;
+}
+
+std::optional<Reply> Dispatcher::dispatch(std::string_view command, const Json& args) const {
+    for (const Command& entry : kCommands) {
+        if (entry.name != command) {
+            continue;
+        }
+        // Handlers report failures as values; this only guards against the unexpected (memory
+        // exhaustion, a library throwing) so that nothing escapes into the front end.
+        std::string message;
+        try {
+            return entry.handler(args, env_);
+        } catch (const std::exception& error) {
+            message = "internal error in command `" + std::string(command) + "`: " + error.what();
+        } catch (...) {
+            message = "internal error in command `" + std::string(command) + "`";
+        }
+        return entry.fails_with_report ? failure(ErrorList{message}) : failure(message);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tunewright

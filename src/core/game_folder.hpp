@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.hpp"
+
+namespace tunewright {
+
+// Where the searches start: the running executable and the working directory. Either may be
+// unknown; the real program takes both from the operating system, tests set them.
+struct Environment {
+    std::optional<std::filesystem::path> executable;
+    std::optional<std::filesystem::path> working_directory;
+
+    static Environment from_os();
+};
+
+using ErrorList = std::vector<std::string>;
+
+// The folder itself, then up to seven of its ancestors, nearest first. Pure path arithmetic.
+std::vector<std::filesystem::path> ancestor_dirs(const std::filesystem::path& start);
+
+// The executable's folder chain, then the working directory's chain (duplicates kept).
+std::vector<std::filesystem::path> search_candidates(const Environment& env);
+
+// Same folder when the components are the same; separators doubled or trailing do not matter.
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The game folder: the first candidate holding a regular file "portable.txt".
+tl::expected<std::filesystem::path, ErrorList> locate_portable_root(const Environment& env);
+
+// The game folder, provided it also holds controls.json and quickforge/keybind_actions.json.
+tl::expected<std::filesystem::path, ErrorList> portable_root_or_errors(const Environment& env);
+
+std::string join_lines(const ErrorList& lines);
+
+}  // namespace tunewright

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.hpp"
+#include "core/result.hpp"
+
+namespace tunewright {
+
+// A place in a JSON text, both counted from 1; line 0 means the value came from no text.
+struct TextPosition {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    bool known() const { return line != 0; }
+};
+
+struct JsonMember;
+
+// One value of a JSON text as written: object members in their order with repeated keys kept,
+// and the place of each value's last character, so typed readers can say where a fault is.
+struct JsonNode {
+    enum class Kind { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    std::int64_t integer = 0;     // Kind::Integer, always negative
+    std::uint64_t unsigned_ = 0;  // Kind::Unsigned
+    double number = 0.0;          // Kind::Float
+    std::string text;             // Kind::String
+    std::vector<JsonNode> items;
+    std::vector<JsonMember> members;
+    TextPosition end;
+};
+
+struct JsonMember {
+    std::string key;
+    TextPosition key_end;
+    JsonNode value;
+};
+
+// Parses one JSON value surrounded by nothing but whitespace. Errors read like
+// "expected `:` at line 3 column 9".
+Result<JsonNode> parse_json_node(std::string_view text);
+
+// Parses into a document; a key given twice keeps its later value.
+Result<Json> parse_json(std::string_view text);
+
+Json to_json(const JsonNode& node);
+
+// A node without text positions, for values that did not come from a file (command arguments).
+JsonNode to_node(const Json& value);
+
+// " at line L column C", or nothing when the position is unknown.
+std::string position_suffix(const TextPosition& position);
+
+}  // namespace tunewright

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json_reader.hpp"
+#include "core/result.hpp"
+
+namespace tunewright {
+
+// Typed reading of JSON records. Messages name the fault and, for values read from a text,
+// end with " at line L column C": "missing field `slot` at line 4 column 5",
+// "duplicate field `id` at line 2 column 9", "invalid type: string \"x\", expected u32 at ...".
+
+// How a value is named in a type message: `string "abc"`, `integer `5``, `sequence`, ...
+std::string describe_value(const JsonNode& node);
+
+// "invalid type: <value>, expected <what>", placed at the node.
+tl::unexpected<std::string> invalid_type(const JsonNode& node, std::string_view expected);
+
+Result<void> read_value(const JsonNode& node, std::uint32_t& out);
+Result<void> read_value(const JsonNode& node, std::string& out);
+
+// null reads as "no value"; anything else must be the inner type.
+template <class T>
+Result<void> read_value(const JsonNode& node, std::optional<T>& out) {
+    if (node.kind == JsonNode::Kind::Null) {
+        out.reset();
+        return {};
+    }
+    T value{};
+    if (auto ok = read_value(node, value); !ok) {
+        return ok;
+    }
+    out = std::move(value);
+    return {};
+}
+
+template <class T>
+Result<void> read_value(const JsonNode& node, std::vector<T>& out) {
+    if (node.kind != JsonNode::Kind::Array) {
+        return invalid_type(node, "a sequence");
+    }
+    out.clear();
+    out.reserve(node.items.size());
+    for (const JsonNode& item : node.items) {
+        T value{};
+        if (auto ok = read_value(item, value); !ok) {
+            return ok;
+        }
+        out.push_back(std::move(value));
+    }
+    return {};
+}
+
+// One declared field of a record: its key, whether it must be present, and how to read it.
+struct FieldSpec {
+    std::string_view name;
+    bool required;
+    std::function<Result<void>(const JsonNode&)> read;
+};
+
+template <class T>
+FieldSpec required_field(std::string_view name, T& out) {
+    return {name, true, [&out](const JsonNode& node) { return read_value(node, out); }};
+}
+
+// An optional field keeps the value its target already holds (the default) when absent.
+template <class T>
+FieldSpec optional_field(std::string_view name, T& out) {
+    return {name, false, [&out](const JsonNode& node) { return read_value(node, out); }};
+}
+
+// Reads an object against its field list. Members are read in the order of the text, so the
+// first fault in the text is the one reported; unknown keys are ignored; a declared key given
+// twice is an error; after the whole object, the first missing required field (in declared
+// order) is reported at the object's closing brace.
+Result<void> read_record(const JsonNode& node, std::string_view expected,
+                         std::initializer_list<FieldSpec> fields);
+
+}  // namespace tunewright

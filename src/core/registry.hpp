@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.hpp"
+
+namespace tunewright {
+
+// One mod of the pack as its built-in mod.toml describes it.
+struct ModManifest {
+    std::string id;
+    std::string display_name;
+    std::string version;
+    std::string minimum_recomp_version;
+    std::map<std::string, std::vector<std::string>> enum_options;  // Enum options with values
+    std::set<std::string> number_options;
+    std::map<std::string, Json> defaults;  // every option whose default could be converted
+};
+
+// Mod id to manifest. Users that show names sort them themselves.
+using Registry = std::map<std::string, ModManifest>;
+
+// Reads one mod.toml text; nothing when it is not valid TOML, lacks a required key or holds a
+// key of the wrong type.
+std::optional<ModManifest> parse_manifest(std::string_view text);
+
+// The registry built afresh from the built-in manifests; unreadable ones are left out silently.
+Registry load_registry();
+
+// "mod_config/<id>.json" (backslashes count as slashes) gives the id; anything else nothing.
+std::optional<std::string> mod_id_from_config_file(std::string_view path);
+
+}  // namespace tunewright

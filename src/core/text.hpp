@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace tunewright {
+
+bool is_valid_utf8(std::string_view bytes);
+
+// Replaces every maximal invalid UTF-8 sequence by U+FFFD, so the text can go into a reply.
+std::string to_utf8_lossy(std::string_view bytes);
+
+// A path as the operating system shows it, made safe for JSON replies.
+std::string path_text(const std::filesystem::path& path);
+
+// The operating system's own wording for an error, e.g. "No such file or directory".
+std::string os_error_text(const std::error_code& error);
+std::string os_error_text(int errno_value);
+
+// An unsigned decimal number that fits in 32 bits: an optional "+", then one or more ASCII digits
+// (leading zeros allowed). Anything else, including surrounding blanks, gives nothing.
+std::optional<std::uint32_t> parse_decimal_u32(std::string_view text);
+
+}  // namespace tunewright

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json.hpp"
+#include "core/json_reader.hpp"
+#include "core/result.hpp"
+
+namespace tunewright {
+
+// One write operation of the mod wizard, from wizard.toml through the page back to the writer.
+struct WriteOp {
+    std::string file;                               // relative to the output folder, "/" separated
+    std::optional<std::string> path;                // dotted key path inside the document
+    std::optional<std::string> value;               // set operations: the value as text
+    std::optional<std::string> type;                // "bool", "number"; anything else keeps text
+    std::optional<std::vector<std::string>> add;    // list edit: texts to be present
+    std::optional<std::vector<std::string>> remove; // list edit: texts to take out
+
+    bool is_list_edit() const { return add.has_value() || remove.has_value(); }
+    bool operator==(const WriteOp&) const = default;
+};
+
+// Reads the page's form: unknown keys are ignored, null counts as absent, `file` is required.
+Result<void> read_value(const JsonNode& node, WriteOp& out);
+
+// The form sent to the page: keys in declared order, absent fields left out.
+OrderedJson to_ordered_json(const WriteOp& op);
+
+}  // namespace tunewright
