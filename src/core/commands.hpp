@@ -11,6 +11,7 @@
 #include "core/game_folder.hpp"
 #include "core/json.hpp"
 #include "core/json_reader.hpp"
+#include "core/json_record.hpp"
 #include "core/result.hpp"
 #include "core/write_op.hpp"
 

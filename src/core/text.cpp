@@ -42,15 +42,30 @@ std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i) {
     return length;
 }
 
-// Bytes that belong to one maximal invalid prefix (what a lossy decoder swallows as one U+FFFD).
+// Bytes of the longest prefix of a valid sequence starting at bytes[i] (at least one): what a
+// lossy decoder replaces by a single U+FFFD.
 std::size_t invalid_prefix_length(std::string_view bytes, std::size_t i) {
-    std::size_t k = i + 1;
-    // A truncated but otherwise well-started sequence counts as one replacement.
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t wanted = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    std::size_t wanted = 1;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        wanted = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        wanted = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        wanted = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    std::size_t k = i + 1;
     while (k < bytes.size() && k < i + wanted) {
         const unsigned char c = static_cast<unsigned char>(bytes[k]);
-        if (c < 0x80 || c > 0xBF) {
+        const unsigned char lo = k == i + 1 ? low : 0x80;
+        const unsigned char hi = k == i + 1 ? high : 0xBF;
+        if (c < lo || c > hi) {
             break;
         }
         ++k;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The command-line companion as pack authors use it: copied into a game folder and run there.
+# Usage: cli_test.sh PATH/TO/tunewright-cli PATH/TO/demo-game
+set -u
+
+cli=$1
+demo=$2
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewright-cli-test.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+passed=0
+failed=0
+check() {  # check NAME EXPECTED ACTUAL
+    if [[ "$2" == "$3" ]]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    fi
+}
+run() {  # run DIR ARGS... : sets out, err, status
+    out=$(cd "$1" && shift && "$@" 2>"$scratch/stderr")
+    status=$?
+    err=$(cat "$scratch/stderr")
+}
+
+demo_sum() { (cd "$demo" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum); }
+before=$(demo_sum)
+
+# Copied into a game folder, it finds the folder through its own location.
+game="$scratch/game"
+cp -r "$demo" "$game"
+cp "$cli" "$game/tunewright-cli"
+run / "$game/tunewright-cli" bootstrap_runtime
+check "bootstrap exit status" 0 "$status"
+check "bootstrap game folder" "\"portable_root\":\"$game\"" "$(grep -o '"portable_root":"[^"]*"' <<<"$out")"
+check "bootstrap shows drift" '"has_drift":true' "$(grep -o '"has_drift":true' <<<"$out")"
+check "bootstrap shows a version note" 1 "$(grep -c '"version_note":"QF Inventory is a different version' <<<"$out")"
+check "reply is one line" 1 "$(printf '%s\n' "$out" | wc -l)"
+check "arguments object is accepted" 0 "$(cd / && "$game/tunewright-cli" bootstrap_runtime '{"unused": [1]}' >/dev/null; echo $?)"
+
+# Found through the working directory when the program lies elsewhere.
+mkdir "$scratch/tools"
+cp "$cli" "$scratch/tools/tunewright-cli"
+run "$game/mods" "$scratch/tools/tunewright-cli" bootstrap_runtime
+check "found from the working directory" 0 "$status"
+
+# No marker anywhere on either search path.
+mkdir -p "$scratch/nowhere/deeper"
+run "$scratch/nowhere/deeper" "$scratch/tools/tunewright-cli" bootstrap_runtime
+check "no marker: exit status" 1 "$status"
+check "no marker: reply" '{"errors":["Could not find \"portable.txt\" in the folder containing this program."]}' "$out"
+
+# Usage errors: exit status 2, a message on standard error, nothing on standard output.
+for args in "no_such_command" "Bootstrap_runtime" "bootstrap_runtime [1]" "bootstrap_runtime {" \
+            "bootstrap_runtime {} extra" ""; do
+    # shellcheck disable=SC2086
+    run "$scratch/nowhere" "$scratch/tools/tunewright-cli" $args
+    check "usage error for '$args': exit status" 2 "$status"
+    check "usage error for '$args': no reply" "" "$out"
+    check "usage error for '$args': message" 1 "$(grep -c '^tunewright-cli: ' <<<"$err")"
+done
+
+check "demo folder unchanged" "$before" "$(demo_sum)"
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
