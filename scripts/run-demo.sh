@@ -4,7 +4,7 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh tunewright-cli
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewright-demo.XXXXXX")
 cp -r examples/demo-game/. "$scratch"

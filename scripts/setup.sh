@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root) and builds into build/.
+# Usage: setup.sh [TARGET...]   (default: everything, tests included)
 # Quick when everything is already there: apt is only asked when a package is missing.
 set -euo pipefail
 
@@ -25,4 +26,8 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+targets=()
+for target in "$@"; do
+    targets+=(--target "$target")
+done
+cmake --build build -j"$(nproc)" "${targets[@]}"

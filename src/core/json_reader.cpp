@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/text.hpp"
+
 namespace tunewright {
 namespace {
 
@@ -240,27 +242,9 @@ private:
 
     // Consumes one UTF-8 character starting at a byte of 0x80 or more; false when invalid.
     bool take_utf8(std::string& out) {
-        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text_[k]); };
-        const unsigned char lead = byte(pos_);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
+        const std::size_t length = utf8_sequence_length(text_, pos_);
+        if (length == 0) {
             return false;
-        }
-        if (pos_ + length > text_.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char c = byte(pos_ + k);
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
         }
         out.append(text_.substr(pos_, length));
         pos_ += length;

@@ -5,67 +5,35 @@
 namespace tunewright {
 namespace {
 
-// Length of the valid UTF-8 sequence starting at bytes[i], or 0 when it is not valid.
-std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + length > bytes.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char c = byte(i + k);
-        const unsigned char lo = k == 1 ? low : 0x80;
-        const unsigned char hi = k == 1 ? high : 0xBF;
-        if (c < lo || c > hi) {
-            return 0;
-        }
-    }
-    return length;
+// What a lead byte starts: the sequence length (0 for a byte that cannot start one) and the
+// range its second byte must fall in, which rules out overlong forms, surrogates and values
+// above U+10FFFF.
+struct Utf8Lead {
+    std::size_t length;
+    unsigned char low;
+    unsigned char high;
+};
+
+Utf8Lead utf8_lead(unsigned char lead) {
+    if (lead < 0x80) return {1, 0x80, 0xBF};
+    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+    if (lead == 0xE0) return {3, 0xA0, 0xBF};
+    if (lead == 0xED) return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+    if (lead == 0xF0) return {4, 0x90, 0xBF};
+    if (lead == 0xF4) return {4, 0x80, 0x8F};
+    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+    return {0, 0, 0};
 }
 
-// Bytes of the longest prefix of a valid sequence starting at bytes[i] (at least one): what a
-// lossy decoder replaces by a single U+FFFD.
-std::size_t invalid_prefix_length(std::string_view bytes, std::size_t i) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t wanted = 1;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        wanted = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        wanted = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        wanted = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    }
+// How many bytes from bytes[i] continue the sequence correctly, the lead byte included.
+std::size_t utf8_valid_prefix(std::string_view bytes, std::size_t i, const Utf8Lead& lead) {
     std::size_t k = i + 1;
-    while (k < bytes.size() && k < i + wanted) {
+    while (k < bytes.size() && k < i + lead.length) {
         const unsigned char c = static_cast<unsigned char>(bytes[k]);
-        const unsigned char lo = k == i + 1 ? low : 0x80;
-        const unsigned char hi = k == i + 1 ? high : 0xBF;
-        if (c < lo || c > hi) {
+        const unsigned char low = k == i + 1 ? lead.low : 0x80;
+        const unsigned char high = k == i + 1 ? lead.high : 0xBF;
+        if (c < low || c > high) {
             break;
         }
         ++k;
@@ -74,6 +42,14 @@ std::size_t invalid_prefix_length(std::string_view bytes, std::size_t i) {
 }
 
 }  // namespace
+
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i) {
+    const Utf8Lead lead = utf8_lead(static_cast<unsigned char>(bytes[i]));
+    if (lead.length == 0) {
+        return 0;
+    }
+    return utf8_valid_prefix(bytes, i, lead) == lead.length ? lead.length : 0;
+}
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -92,8 +68,9 @@ std::string to_utf8_lossy(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = utf8_sequence_length(bytes, i);
         if (length == 0) {
+            // One replacement for the longest start of a valid sequence, as lossy decoders do.
             out += "\xEF\xBF\xBD";
-            i += invalid_prefix_length(bytes, i);
+            i += utf8_valid_prefix(bytes, i, utf8_lead(static_cast<unsigned char>(bytes[i])));
         } else {
             out.append(bytes.substr(i, length));
             i += length;

@@ -12,6 +12,9 @@ namespace tunewright {
 
 bool is_valid_utf8(std::string_view bytes);
 
+// Length of the valid UTF-8 character starting at bytes[i], or 0 when none starts there.
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i);
+
 // Replaces every maximal invalid UTF-8 sequence by U+FFFD, so the text can go into a reply.
 std::string to_utf8_lossy(std::string_view bytes);
 
