@@ -5,6 +5,7 @@
 #include "core/drift.hpp"
 #include "core/json_record.hpp"
 #include "core/text.hpp"
+#include "core/wizard_load.hpp"
 
 namespace tunewright {
 namespace {
@@ -31,6 +32,14 @@ Reply handle_bootstrap_runtime(const Json&, const Environment& env) {
     return success(to_ordered_json(*result));
 }
 
+Reply handle_load_wizard(const Json&, const Environment& env) {
+    auto result = load_wizard(env);
+    if (!result) {
+        return failure(result.error());
+    }
+    return success(to_ordered_json(*result));
+}
+
 struct Command {
     std::string_view name;
     Handler handler;
@@ -40,6 +49,7 @@ struct Command {
 // Each command is added here by the change that builds it.
 const Command kCommands[] = {
     {"bootstrap_runtime", handle_bootstrap_runtime, true},
+    {"load_wizard", handle_load_wizard, true},
 };
 
 }  // namespace

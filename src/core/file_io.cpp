@@ -11,9 +11,14 @@
 namespace tunewright {
 
 Result<std::string> read_file(const std::filesystem::path& path) {
-    const auto failure = [&](const std::string& message) {
-        return fail(path_text(path) + ": " + message);
-    };
+    return read_text(path).or_else(
+        [&](const std::string& message) -> Result<std::string> {
+            return fail(path_text(path) + ": " + message);
+        });
+}
+
+Result<std::string> read_text(const std::filesystem::path& path) {
+    const auto failure = [](const std::string& message) { return fail(message); };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return failure(os_error_text(errno));

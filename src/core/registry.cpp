@@ -114,6 +114,7 @@ std::optional<ModManifest> parse_manifest(std::string_view text) {
             const toml::table& option = *entry.as_table();
             const std::string option_id = option.get_as<std::string>("id")->get();
             const std::string type = option.get_as<std::string>("type")->get();
+            result.declared_options.insert(option_id);
             if (const toml::node* value = option.get("default")) {
                 if (auto converted = convert_default(type, *value)) {
                     result.defaults[option_id] = std::move(*converted);

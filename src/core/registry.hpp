@@ -20,6 +20,7 @@ struct ModManifest {
     std::map<std::string, std::vector<std::string>> enum_options;  // Enum options with values
     std::set<std::string> number_options;
     std::map<std::string, Json> defaults;  // every option whose default could be converted
+    std::set<std::string> declared_options;  // every option id, whatever its type
 };
 
 // Mod id to manifest. Users that show names sort them themselves.

@@ -79,6 +79,57 @@ std::string to_utf8_lossy(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+bool is_white_space(std::uint32_t cp) {
+    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+           cp == 0x205F || cp == 0x3000;
+}
+
+std::uint32_t decode_at(std::string_view text, std::size_t i, std::size_t length) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[k])); };
+    switch (length) {
+        case 1:
+            return byte(i);
+        case 2:
+            return ((byte(i) & 0x1F) << 6) | (byte(i + 1) & 0x3F);
+        case 3:
+            return ((byte(i) & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
+        default:
+            return ((byte(i) & 0x07) << 18) | ((byte(i + 1) & 0x3F) << 12) |
+                   ((byte(i + 2) & 0x3F) << 6) | (byte(i + 3) & 0x3F);
+    }
+}
+
+}  // namespace
+
+std::string_view trim_whitespace(std::string_view text) {
+    // Leading: walk forward over whole characters.
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t length = utf8_sequence_length(text, start);
+        if (length == 0 || !is_white_space(decode_at(text, start, length))) {
+            break;
+        }
+        start += length;
+    }
+    // Trailing: step back to each character's lead byte.
+    std::size_t end = text.size();
+    while (end > start) {
+        std::size_t lead = end - 1;
+        while (lead > start && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) {
+            --lead;
+        }
+        const std::size_t length = utf8_sequence_length(text, lead);
+        if (length != end - lead || !is_white_space(decode_at(text, lead, length))) {
+            break;
+        }
+        end = lead;
+    }
+    return text.substr(start, end - start);
+}
+
 std::string path_text(const std::filesystem::path& path) { return to_utf8_lossy(path.native()); }
 
 std::string os_error_text(const std::error_code& error) { return error.message(); }

@@ -18,6 +18,10 @@ std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i);
 // Replaces every maximal invalid UTF-8 sequence by U+FFFD, so the text can go into a reply.
 std::string to_utf8_lossy(std::string_view bytes);
 
+// The text without leading and trailing white space (Unicode's White_Space characters, so a
+// pasted no-break space counts too).
+std::string_view trim_whitespace(std::string_view text);
+
 // A path as the operating system shows it, made safe for JSON replies.
 std::string path_text(const std::filesystem::path& path);
 

@@ -39,6 +39,21 @@ check "bootstrap shows a version note" 1 "$(grep -c '"version_note":"QF Inventor
 check "reply is one line" 1 "$(printf '%s\n' "$out" | wc -l)"
 check "arguments object is accepted" 0 "$(cd / && "$game/tunewright-cli" bootstrap_runtime '{"unused": [1]}' >/dev/null; echo $?)"
 
+# The pack's wizard, found in the game folder's quickforge folder.
+run / "$game/tunewright-cli" load_wizard
+check "load_wizard exit status" 0 "$status"
+check "load_wizard title" 1 "$(grep -c '^{"meta":{"title":"Quickforge Setup"' <<<"$out")"
+check "load_wizard project folder" 1 "$(grep -c "\"project_dir\":\"$game/quickforge\"" <<<"$out")"
+
+# A broken wizard: every problem at once, in order, as one report.
+fixtures="$(cd "$(dirname "$0")" && pwd)/fixtures"
+broken="$scratch/broken"
+cp -r "$game" "$broken"
+cp "$fixtures/broken_wizard.toml" "$broken/quickforge/wizard.toml"
+run / "$broken/tunewright-cli" load_wizard
+check "broken wizard exit status" 1 "$status"
+check "broken wizard messages" "$(cat "$fixtures/broken_wizard.expected.json")" "$out"
+
 # Found through the working directory when the program lies elsewhere.
 mkdir "$scratch/tools"
 cp "$cli" "$scratch/tools/tunewright-cli"

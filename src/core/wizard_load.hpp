@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_folder.hpp"
+#include "core/json.hpp"
+#include "core/registry.hpp"
+#include "core/show_if.hpp"
+#include "core/wizard_file.hpp"
+#include "core/write_op.hpp"
+
+namespace tunewright {
+
+// The wizard as the page works from it.
+
+struct Meta {
+    std::string title;  // trimmed
+    std::uint64_t preview_fade_in_ms = 500;
+    std::uint64_t preview_fade_out_ms = 500;
+    std::optional<std::string> preview_letterbox_step_id;
+    std::optional<std::string> preview_letterbox_option_id;
+};
+
+struct WizardOption {
+    std::string id;
+    std::string label;
+    std::optional<std::string> description;
+    std::optional<std::string> badge;
+    std::string image;
+    std::optional<std::uint64_t> preview_fade_in_ms;
+    std::optional<std::uint64_t> preview_fade_out_ms;
+    std::optional<std::string> preview_still_from;
+    std::optional<double> preview_still_darken;  // absent also when not finite
+    std::vector<WriteOp> writes;                 // own writes, then the step's shorthand write
+    std::optional<std::map<std::string, std::string>> presets;
+    std::optional<ShowIf> show_if;
+};
+
+struct Step {
+    std::string id;
+    std::string question;
+    std::vector<WizardOption> options;
+    std::optional<ShowIf> show_if;
+};
+
+struct Wizard {
+    Meta meta;
+    std::filesystem::path project_dir;
+    std::vector<Step> steps;
+};
+
+// The folder holding wizard.toml: searched beside the executable and its ancestors, then the
+// working directory and its ancestors (each folder, then its quickforge sub-folder), then the
+// game folder. Nothing when none has it.
+std::optional<std::filesystem::path> find_wizard_project(const Environment& env);
+
+// Every rule a readable wizard must also satisfy, all problems in the order found.
+std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& registry);
+
+// The checked wizard in the page's form, the step shorthand expanded into the options' writes.
+Wizard normalise_wizard(const RawWizard& raw, std::filesystem::path project_dir);
+
+// Finds, reads, checks and normalises wizard.toml; fails with every message found.
+tl::expected<Wizard, ErrorList> load_wizard(const Environment& env);
+
+OrderedJson to_ordered_json(const Wizard& wizard);
+
+}  // namespace tunewright
