@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/apply_outputs.hpp"
 #include "core/drift.hpp"
 #include "core/json_record.hpp"
 #include "core/text.hpp"
@@ -40,6 +41,22 @@ Reply handle_load_wizard(const Json&, const Environment& env) {
     return success(to_ordered_json(*result));
 }
 
+Reply handle_apply_outputs(const Json& args, const Environment&) {
+    const auto output_root =
+        take_argument<std::filesystem::path>(args, "apply_outputs", "outputRoot");
+    if (!output_root) {
+        return failure(output_root.error());
+    }
+    const auto ops = take_argument<std::vector<WriteOp>>(args, "apply_outputs", "ops");
+    if (!ops) {
+        return failure(ops.error());
+    }
+    if (auto ok = apply_outputs(*output_root, *ops); !ok) {
+        return failure(ok.error());
+    }
+    return success(OrderedJson());
+}
+
 struct Command {
     std::string_view name;
     Handler handler;
@@ -49,6 +66,7 @@ struct Command {
 // Each command is added here by the change that builds it.
 const Command kCommands[] = {
     {"bootstrap_runtime", handle_bootstrap_runtime, true},
+    {"apply_outputs", handle_apply_outputs, false},
     {"load_wizard", handle_load_wizard, true},
 };
 

@@ -14,6 +14,7 @@ extern const std::string_view manifest_kvtr_first_person_default;
 extern const std::string_view manifest_kvtr_skip_startup;
 extern const std::string_view default_controls_json;
 extern const std::string_view default_mods_json;
+extern const std::string_view pack_load_order_json;
 }  // namespace tunewright::embedded
 
 namespace tunewright {
@@ -32,5 +33,7 @@ const std::vector<std::string_view>& builtin_manifest_texts() {
 std::string_view default_controls_json() { return embedded::default_controls_json; }
 
 std::string_view default_mods_json() { return embedded::default_mods_json; }
+
+std::string_view pack_load_order_json() { return embedded::pack_load_order_json; }
 
 }  // namespace tunewright

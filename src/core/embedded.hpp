@@ -14,4 +14,7 @@ std::string_view default_controls_json();
 // The pack's default mod enable list (mods.json).
 std::string_view default_mods_json();
 
+// The fixed load order of the pack's own mods: a JSON array of their ids (load_order.json).
+std::string_view pack_load_order_json();
+
 }  // namespace tunewright

@@ -76,6 +76,21 @@ for args in "no_such_command" "Bootstrap_runtime" "bootstrap_runtime [1]" "boots
     check "usage error for '$args': message" 1 "$(grep -c '^tunewright-cli: ' <<<"$err")"
 done
 
+# apply_outputs: null on success; a save resets every installed mod's settings file to the
+# built-in manifest, so start-up no longer sees a mod of another version.
+run / "$game/tunewright-cli" apply_outputs "{\"outputRoot\": \"$game\", \"ops\": [{\"file\": \"mods.json\", \"path\": \"enabled_mods\", \"remove\": [\"kvtr_cheats\"]}]}"
+check "apply_outputs exit status" 0 "$status"
+check "apply_outputs reply" "null" "$out"
+check "apply_outputs rebuilds mods.json" 1 "$(grep -c '"kvtr_cheats"' "$game/mods.json")"
+run / "$game/tunewright-cli" bootstrap_runtime
+check "no version note after apply_outputs" '"version_note":null' "$(grep -o '"version_note":null' <<<"$out")"
+run / "$game/tunewright-cli" apply_outputs "{\"outputRoot\": \"$game\", \"ops\": [{\"file\": \"../x.json\"}]}"
+check "apply_outputs failure: exit status" 1 "$status"
+check "apply_outputs failure: reply" '"File path \"../x.json\" must be a relative path under the output folder."' "$out"
+check "apply_outputs failure: nothing outside" 0 "$(ls "$scratch/x.json" 2>/dev/null | wc -l)"
+run / "$game/tunewright-cli" apply_outputs '{"ops": []}'
+check "apply_outputs argument error" '"invalid args `outputRoot` for command `apply_outputs`: command apply_outputs missing required key outputRoot"' "$out"
+
 check "demo folder unchanged" "$before" "$(demo_sum)"
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,0 +1,381 @@
+#include "core/apply_outputs.hpp"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "core/file_io.hpp"
+#include "core/file_output.hpp"
+#include "core/json_reader.hpp"
+#include "core/mods_list.hpp"
+#include "core/text.hpp"
+
+namespace tunewright {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kModConfigPrefix = "mod_config/";
+constexpr std::string_view kStoragePrefix = "storage.";
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::size_t count_digits(std::string_view text, std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && is_digit(text[end])) {
+        ++end;
+    }
+    return end - from;
+}
+
+// An optional sign and ASCII digits only; nothing when the value does not fit in 64 bits.
+std::optional<std::int64_t> parse_integer(std::string_view text) {
+    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t digits = count_digits(text, sign);
+    if (digits == 0 || sign + digits != text.size()) {
+        return std::nullopt;
+    }
+    // from_chars takes a "-" but not a "+".
+    const std::string_view number = text[0] == '+' ? text.substr(1) : text;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Sign, digits, optional fraction, optional exponent; a fraction alone (".5") or a bare point
+// after digits ("5.") read as numbers too. Words such as inf and NaN, hexadecimal forms and
+// blanks do not.
+bool is_decimal_float_text(std::string_view text) {
+    std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t whole = count_digits(text, i);
+    i += whole;
+    std::size_t fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        fraction = count_digits(text, ++i);
+        i += fraction;
+    }
+    if (whole + fraction == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const std::size_t exponent = count_digits(text, i);
+        if (exponent == 0) {
+            return false;
+        }
+        i += exponent;
+    }
+    return i == text.size();
+}
+
+std::optional<double> parse_finite_float(const std::string& text) {
+    if (!is_decimal_float_text(text)) {
+        return std::nullopt;
+    }
+    // The window may switch the process to the player's locale, where the decimal point can be
+    // a comma; the wizard's numbers are always written with a point.
+    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c_locale == static_cast<locale_t>(0)) {
+        return std::nullopt;
+    }
+    // Out of range sets errno, but an underflow still gives a finite value, which is kept.
+    const double value = ::strtod_l(text.c_str(), nullptr, c_locale);
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string> split_key_path(std::string_view key_path) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= key_path.size()) {
+        std::size_t dot = key_path.find('.', start);
+        if (dot == std::string_view::npos) {
+            dot = key_path.size();
+        }
+        if (dot > start) {
+            pieces.emplace_back(key_path.substr(start, dot - start));
+        }
+        start = dot + 1;
+    }
+    return pieces;
+}
+
+bool contains_text(const std::vector<std::string>& texts, const Json& element) {
+    return element.is_string() && std::find(texts.begin(), texts.end(),
+                                            element.get_ref<const std::string&>()) != texts.end();
+}
+
+void apply_list_edit(Json& list, const WriteOp& op) {
+    if (!list.is_array()) {
+        list = Json::array();
+    }
+    Json::array_t& items = list.get_ref<Json::array_t&>();
+    if (op.remove) {
+        std::erase_if(items,
+                      [&](const Json& element) { return contains_text(*op.remove, element); });
+    }
+    if (op.add) {
+        for (const std::string& text : *op.add) {
+            const bool present = std::any_of(items.begin(), items.end(), [&](const Json& element) {
+                return element.is_string() && element.get_ref<const std::string&>() == text;
+            });
+            if (!present) {
+                items.emplace_back(text);
+            }
+        }
+    }
+}
+
+// The file text's components appended one by one; "." steps add nothing.
+fs::path target_path(const fs::path& output_root, const std::string& file) {
+    fs::path target = output_root;
+    for (const fs::path& component : fs::path(file)) {
+        if (component.native() != ".") {
+            target /= component;
+        }
+    }
+    return target;
+}
+
+void keep_settings_keys_only(Json& document) {
+    if (!document.is_object()) {
+        return;
+    }
+    for (auto it = document.begin(); it != document.end();) {
+        const std::string& key = it.key();
+        if (key == "mod_id" || key == "mod_version" || key == "recomp_version" ||
+            key == "storage") {
+            ++it;
+        } else {
+            it = document.erase(it);
+        }
+    }
+}
+
+Result<void> apply_file(const fs::path& output_root, const PlannedFile& planned,
+                        const Registry& registry) {
+    if (!is_safe_relative_path(planned.file)) {
+        return fail("File path \"" + planned.file +
+                    "\" must be a relative path under the output folder.");
+    }
+    const fs::path target = target_path(output_root, planned.file);
+    if (const fs::path parent = target.parent_path(); !parent.empty()) {
+        std::error_code error;
+        fs::create_directories(parent, error);
+        if (error) {
+            return fail(path_text(target) + ": " + os_error_text(error));
+        }
+    }
+
+    const OutputFileKind kind = classify_output_file(planned.file);
+    Json document;
+    if (kind == OutputFileKind::ModsList) {
+        auto rebuilt = apply_mods_json_writes(output_root, planned.ops);
+        if (!rebuilt) {
+            return fail(rebuilt.error());
+        }
+        document = std::move(*rebuilt);
+    } else {
+        auto read = read_json_or_empty(target);
+        if (read) {
+            document = std::move(*read);
+        } else if (kind == OutputFileKind::Plain) {
+            return fail(read.error());
+        } else {
+            // A damaged settings file would otherwise block every save; the reset below gives
+            // the mod everything it needs, so it is rebuilt rather than reported.
+            document = Json::object();
+        }
+        if (kind == OutputFileKind::ModSettings) {
+            if (const auto mod_id = mod_id_from_config_file(planned.file)) {
+                if (const auto manifest = registry.find(*mod_id); manifest != registry.end()) {
+                    document = reset_mod_settings(document, manifest->second);
+                }
+            }
+        }
+        for (const WriteOp& op : planned.ops) {
+            apply_operation(document, op, kind);
+        }
+        if (kind == OutputFileKind::ModSettings) {
+            keep_settings_keys_only(document);
+        }
+    }
+
+    const auto bytes = to_output_form(document);
+    if (!bytes) {
+        return fail(path_text(target) + ": " + bytes.error());
+    }
+    return atomic_write(target, *bytes);
+}
+
+}  // namespace
+
+OutputFileKind classify_output_file(std::string_view file) {
+    std::string text(file);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    if (text == "mods.json") {
+        return OutputFileKind::ModsList;
+    }
+    if (text.size() > 10 && text.starts_with(kModConfigPrefix)) {
+        return OutputFileKind::ModSettings;
+    }
+    return OutputFileKind::Plain;
+}
+
+std::vector<PlannedFile> plan_outputs(const std::vector<WriteOp>& ops, const Registry& registry,
+                                      const std::vector<std::string>& installed_mod_ids) {
+    std::vector<PlannedFile> plan;
+    std::map<std::string, std::size_t> index;
+    for (const WriteOp& op : ops) {
+        const auto [found, added] = index.try_emplace(op.file, plan.size());
+        if (added) {
+            plan.push_back({op.file, {}});
+        }
+        plan[found->second].ops.push_back(op);
+    }
+    // Every installed mod is reset even when no picked option touches it, so the result
+    // depends only on the options picked now.
+    for (const std::string& id : installed_mod_ids) {
+        if (!registry.contains(id)) {
+            continue;
+        }
+        std::string file = std::string(kModConfigPrefix) + id + ".json";
+        if (index.try_emplace(file, plan.size()).second) {
+            plan.push_back({std::move(file), {}});
+        }
+    }
+    std::stable_sort(plan.begin(), plan.end(),
+                     [](const PlannedFile& a, const PlannedFile& b) { return a.file < b.file; });
+    return plan;
+}
+
+Result<Json> read_json_or_empty(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || status.type() == fs::file_type::not_found) {
+        return Json::object();
+    }
+    auto text = read_file(path);
+    if (!text) {
+        return fail(text.error());
+    }
+    if (trim_whitespace(*text).empty()) {
+        return Json::object();
+    }
+    auto document = parse_json(*text);
+    if (!document) {
+        return fail(path_text(path) + ": " + document.error());
+    }
+    return document;
+}
+
+Json reset_mod_settings(const Json& document, const ModManifest& manifest) {
+    Json storage = Json::object();
+    if (document.is_object()) {
+        if (const auto old = document.find("storage"); old != document.end() && old->is_object()) {
+            storage = *old;
+        }
+    }
+    for (const auto& [option, value] : manifest.defaults) {
+        storage[option] = value;
+    }
+    Json reset = Json::object();
+    reset["mod_id"] = manifest.id;
+    reset["mod_version"] = manifest.version;
+    reset["recomp_version"] = manifest.minimum_recomp_version;
+    reset["storage"] = std::move(storage);
+    return reset;
+}
+
+std::optional<KeySlot> navigate_to_parent(Json& document, std::string_view key_path) {
+    std::vector<std::string> pieces = split_key_path(key_path);
+    if (pieces.empty()) {
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        document = Json::object();
+    }
+    Json* current = &document;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        Json& child = (*current)[pieces[i]];
+        if (!child.is_object()) {
+            child = Json::object();
+        }
+        current = &child;
+    }
+    return KeySlot{current, std::move(pieces.back())};
+}
+
+Json convert_value(const std::optional<std::string>& value,
+                   const std::optional<std::string>& type) {
+    const std::string text = value.value_or("");
+    if (type == "bool") {
+        if (text == "true" || text == "On" || text == "on") {
+            return true;
+        }
+        if (text == "false" || text == "Off" || text == "off") {
+            return false;
+        }
+    } else if (type == "number") {
+        if (const auto integer = parse_integer(text)) {
+            return json_integer(*integer);
+        }
+        if (const auto number = parse_finite_float(text)) {
+            return *number;
+        }
+    }
+    return text;
+}
+
+void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind) {
+    std::string key_path = op.path.value_or("");
+    if (kind == OutputFileKind::ModSettings && !key_path.empty()) {
+        if (!key_path.starts_with(kStoragePrefix)) {
+            key_path.insert(0, kStoragePrefix);
+        }
+        // "storage." or a path of dots would name the storage object itself, and writing there
+        // would wipe every setting of the mod; such an operation names no setting, so it is
+        // skipped like any other path without a key.
+        if (split_key_path(key_path).size() < 2) {
+            return;
+        }
+    }
+    if (op.is_list_edit()) {
+        if (const auto slot = navigate_to_parent(document, key_path)) {
+            apply_list_edit((*slot->parent)[slot->key], op);
+        }
+        return;
+    }
+    Json converted = convert_value(op.value, op.type);
+    if (const auto slot = navigate_to_parent(document, key_path)) {
+        (*slot->parent)[slot->key] = std::move(converted);
+    }
+}
+
+Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops) {
+    const Registry registry = load_registry();
+    const std::vector<std::string> installed = discover_installed_mod_ids(output_root / "mods");
+    for (const PlannedFile& planned : plan_outputs(ops, registry, installed)) {
+        if (auto ok = apply_file(output_root, planned, registry); !ok) {
+            return ok;
+        }
+    }
+    return {};
+}
+
+}  // namespace tunewright
