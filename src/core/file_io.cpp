@@ -19,9 +19,21 @@ Result<std::string> read_file(const std::filesystem::path& path) {
 
 Result<std::string> read_text(const std::filesystem::path& path) {
     const auto failure = [](const std::string& message) { return fail(message); };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a named pipe where a settings file should be must not hang the window.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return failure(os_error_text(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failure(os_error_text(error));
+    }
+    // A folder goes on to read(), which reports it in the system's own words.
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return failure("not a regular file");
     }
     std::string bytes;
     char buffer[65536];

@@ -33,7 +33,13 @@ bool is_safe_relative_path(std::string_view text) {
 
 std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
     std::filesystem::path temporary = target;
-    temporary.replace_extension("tmp");
+    // A target that already ends in ".tmp" would be its own temporary file: the write would no
+    // longer be atomic, and a failed one would delete the target.
+    if (target.extension() == ".tmp") {
+        temporary += ".tmp";
+    } else {
+        temporary.replace_extension("tmp");
+    }
     return temporary;
 }
 

@@ -12,7 +12,8 @@ namespace tunewright {
 bool is_safe_relative_path(std::string_view text);
 
 // The temporary file beside a target: its extension replaced by "tmp" (controls.json gives
-// controls.tmp); a name without an extension gets ".tmp" appended.
+// controls.tmp); a name without an extension, or one whose extension is already "tmp", gets
+// ".tmp" appended.
 std::filesystem::path temporary_path_for(const std::filesystem::path& target);
 
 // Replaces the target whole: creates missing parent folders, writes the bytes to the temporary

@@ -39,6 +39,7 @@ TEST(AtomicWrite, TemporaryNameReplacesTheExtension) {
         {"/g/quickforge/keybinds.json", "/g/quickforge/keybinds.tmp"},
         {"/g/settings", "/g/settings.tmp"},
         {"/g/archive.tar.gz", "/g/archive.tar.tmp"},
+        {"/g/scratch.tmp", "/g/scratch.tmp.tmp"},  // never the target itself
     };
     for (const Case& c : cases) {
         EXPECT_EQ(temporary_path_for(c.target), fs::path(c.temporary)) << c.target;
