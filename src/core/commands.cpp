@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "core/apply_outputs.hpp"
+#include "core/controls_save.hpp"
+#include "core/controls_view.hpp"
 #include "core/drift.hpp"
 #include "core/json_record.hpp"
 #include "core/text.hpp"
@@ -57,6 +59,32 @@ Reply handle_apply_outputs(const Json& args, const Environment&) {
     return success(OrderedJson());
 }
 
+Reply handle_load_controls(const Json&, const Environment& env) {
+    auto result = load_controls_view(env);
+    if (!result) {
+        return failure(result.error());
+    }
+    return success(to_ordered_json(*result));
+}
+
+Reply handle_save_keybinds(const Json& args, const Environment& env) {
+    const auto bindings = take_argument<Bindings>(args, "save_keybinds", "bindings");
+    if (!bindings) {
+        return failure(bindings.error());
+    }
+    if (auto ok = save_keybinds(env, *bindings); !ok) {
+        return failure(ok.error());
+    }
+    return success(OrderedJson());
+}
+
+Reply handle_reset_controls(const Json&, const Environment& env) {
+    if (auto ok = reset_controls(env); !ok) {
+        return failure(ok.error());
+    }
+    return success(OrderedJson());
+}
+
 struct Command {
     std::string_view name;
     Handler handler;
@@ -68,6 +96,9 @@ const Command kCommands[] = {
     {"bootstrap_runtime", handle_bootstrap_runtime, true},
     {"apply_outputs", handle_apply_outputs, false},
     {"load_wizard", handle_load_wizard, true},
+    {"load_controls", handle_load_controls, false},
+    {"save_keybinds", handle_save_keybinds, false},
+    {"reset_controls", handle_reset_controls, false},
 };
 
 }  // namespace

@@ -91,6 +91,27 @@ check "apply_outputs failure: nothing outside" 0 "$(ls "$scratch/x.json" 2>/dev/
 run / "$game/tunewright-cli" apply_outputs '{"ops": []}'
 check "apply_outputs argument error" '"invalid args `outputRoot` for command `apply_outputs`: command apply_outputs missing required key outputRoot"' "$out"
 
+# The controls editor's commands on a fresh copy: the view, a save, a refused key, a reset.
+keys="$scratch/keys"
+cp -r "$demo" "$keys"
+cp "$cli" "$keys/tunewright-cli"
+run / "$keys/tunewright-cli" load_controls
+check "load_controls exit status" 0 "$status"
+check "load_controls game folder" 1 "$(grep -c "^{\"portable_root\":\"$keys\",\"actions\":\[" <<<"$out")"
+check "load_controls switched-off feature" '"3":{"active":false,"reason":"feature off"}' "$(grep -o '"3":{"active":false,"reason":"feature off"}' <<<"$out")"
+check "load_controls gamepad key" '"100":26' "$(grep -o '"100":26' <<<"$out")"
+run / "$keys/tunewright-cli" save_keybinds '{"bindings": {"1": 9, "100": 82}}'
+check "save_keybinds reply" "0 null" "$status $out"
+check "save_keybinds saved bindings" '{"version":1,"bindings":{"1":9}}' "$(tr -d ' \n' <"$keys/quickforge/keybinds.json")"
+run / "$keys/tunewright-cli" load_controls
+check "load_controls after the save" '"bindings":{"1":9,"2":25' "$(grep -o '"bindings":{"1":9,"2":25' <<<"$out")"
+check "gamepad key saved in controls.json" '"100":82' "$(grep -o '"100":82' <<<"$out")"
+run / "$keys/tunewright-cli" save_keybinds '{"bindings": {"1": 40}}'
+check "save_keybinds refused" '1 "Scancode 40 is reserved and cannot be bound."' "$status $out"
+run / "$keys/tunewright-cli" reset_controls
+check "reset_controls reply" "0 null" "$status $out"
+check "reset_controls restores the default" "$(cat "$demo/controls.json")" "$(cat "$keys/controls.json")"
+
 check "demo folder unchanged" "$before" "$(demo_sum)"
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
