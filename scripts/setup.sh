@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root) and builds into build/.
-# Usage: setup.sh [TARGET...]   (default: everything, tests included)
 # Quick when everything is already there: apt is only asked when a package is missing.
+# Usage: setup.sh [--tests] [TARGET...]
+#   --tests  also install what the tests run with
+#   TARGET   build only these (default: everything)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -9,8 +11,17 @@ cd "$(dirname "$0")/.."
 packages=(
     g++ cmake make pkg-config
     nlohmann-json3-dev libtomlplusplus-dev libexpected-dev
+    libwebkit2gtk-4.1-dev libbrotli-dev brotli
+    # Looping webm previews: VP8/VP9 and Matroska, and a GL video sink.
+    gstreamer1.0-plugins-good gstreamer1.0-gl
     googletest libgtest-dev
 )
+if [[ "${1:-}" == "--tests" ]]; then
+    shift
+    packages+=(xvfb xauth dbus openbox x11-utils webkit2gtk-driver)
+    # The page tests run on the machine's Node.js when it has one; Debian's otherwise.
+    command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,97 @@
+// Key codes of the browser's KeyboardEvent.code and the USB HID usage ids
+// (scancodes) the game stores for them. Only keys listed here can be bound
+// from the page.
+(function () {
+  "use strict";
+
+  const CODE_TO_SCANCODE = {
+    Enter: 40,
+    Escape: 41,
+    Backspace: 42,
+    Tab: 43,
+    Space: 44,
+    Minus: 45,
+    Equal: 46,
+    BracketLeft: 47,
+    BracketRight: 48,
+    Backslash: 49,
+    Semicolon: 51,
+    Quote: 52,
+    Backquote: 53,
+    Comma: 54,
+    Period: 55,
+    Slash: 56,
+    CapsLock: 57,
+    PrintScreen: 70,
+    ScrollLock: 71,
+    Pause: 72,
+    Insert: 73,
+    Home: 74,
+    PageUp: 75,
+    Delete: 76,
+    End: 77,
+    PageDown: 78,
+    ArrowRight: 79,
+    ArrowLeft: 80,
+    ArrowDown: 81,
+    ArrowUp: 82,
+    NumLock: 83,
+    NumpadDivide: 84,
+    NumpadMultiply: 85,
+    NumpadSubtract: 86,
+    NumpadAdd: 87,
+    NumpadEnter: 88,
+    Numpad0: 98,
+    NumpadDecimal: 99,
+    IntlBackslash: 100,
+    ContextMenu: 101,
+    ControlLeft: 224,
+    ShiftLeft: 225,
+    AltLeft: 226,
+    MetaLeft: 227,
+    ControlRight: 228,
+    ShiftRight: 229,
+    AltRight: 230,
+    MetaRight: 231,
+  };
+
+  for (let n = 0; n < 26; n++) {
+    CODE_TO_SCANCODE["Key" + String.fromCharCode(65 + n)] = 4 + n;
+  }
+  for (let d = 1; d <= 9; d++) {
+    CODE_TO_SCANCODE["Digit" + d] = 29 + d;
+  }
+  CODE_TO_SCANCODE.Digit0 = 39;
+  for (let n = 1; n <= 12; n++) {
+    CODE_TO_SCANCODE["F" + n] = 57 + n;
+  }
+  for (let d = 1; d <= 9; d++) {
+    CODE_TO_SCANCODE["Numpad" + d] = 88 + d;
+  }
+
+  const SCANCODE_TO_CODE = {};
+  for (const [code, scancode] of Object.entries(CODE_TO_SCANCODE)) {
+    SCANCODE_TO_CODE[scancode] = code;
+  }
+
+  const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+
+  function codeToScancode(code) {
+    return typeof code === "string" && hasOwn(CODE_TO_SCANCODE, code) ? CODE_TO_SCANCODE[code] : null;
+  }
+
+  function scancodeDisplayName(scancode) {
+    const value = Number(scancode);
+    // Key names are not part of the string table, so this file stands alone.
+    if (value === 0) return "Unbound";
+    if (hasOwn(SCANCODE_TO_CODE, value)) {
+      return SCANCODE_TO_CODE[value].replace(/^(Key|Digit)/, "");
+    }
+    return "Scancode " + scancode;
+  }
+
+  window.CODE_TO_SCANCODE = Object.freeze(CODE_TO_SCANCODE);
+  window.SCANCODE_TO_CODE = Object.freeze(SCANCODE_TO_CODE);
+  window.codeToScancode = codeToScancode;
+  window.scancodeDisplayName = scancodeDisplayName;
+})();

@@ -1,0 +1,237 @@
+// Every text the window shows, the lookups over it, and the cluster layout of
+// the controls screen. Loaded first; app.js and scancode.js rely on the globals
+// published at the bottom.
+(function () {
+  "use strict";
+
+  const WIZARD_STRINGS = {
+    app: {
+      documentTitle: "Gallowind",
+      productName: "Gallowind",
+    },
+    common: {
+      ok: "OK",
+      cancel: "Cancel",
+      continue: "Continue",
+      back: "Back",
+      save: "Save",
+      quit: "Quit",
+      backToMenu: "Back to menu",
+    },
+    landing: {
+      welcomeTitle: "Welcome!",
+      lead: "Choose what you want to configure.",
+      mods: {
+        title: "Mod wizard",
+        description: "Quickly choose a preset and tune how Quickforge plays.",
+      },
+      controls: {
+        title: "Keyboard controls",
+        description: "Rebind keyboard controls for Quickforge features.",
+      },
+      exit: "Exit",
+    },
+    error: {
+      title: "The wizard cannot start",
+    },
+    controls: {
+      title: "Controls",
+      lead: "Keyboard bindings for Quickforge features.",
+      gamepadPanel: {
+        title: "Virtual gamepad",
+        description: "Click a key to rebind.",
+      },
+      actionsPanel: {
+        title: "Mod actions",
+        description: "Click a key to rebind.",
+      },
+      inactiveNote:
+        "Some features have been disabled. You can still bind keys, but they won't work until you activate the feature(s).",
+      disabledBadge: "Disabled",
+      unsavedChanges: "Unsaved changes",
+      restoreDefaults: "Restore Defaults",
+      keycap: {
+        unbound: "Unbound",
+        clickToSet: "Click to set key",
+      },
+      fixedMouse: {
+        title: "Mouse input (fixed; not rebindable here)",
+      },
+      reset: "Reset",
+      clusters: {
+        virtualGamepad: "In-Game Actions",
+        qfControls: "QF Controls",
+        qfCamera: "QF Camera",
+        qfHud: "QF HUD",
+        qfProgression: "QF Progression",
+      },
+    },
+    mods: {
+      nav: {
+        next: "Next",
+        retry: "Retry",
+        applying: "Applying\u2026",
+      },
+    },
+    dialogs: {
+      controlsChanged: {
+        title: "Recomp keymap changed",
+        body: "Your controller mapping differs from the defaults Quickforge requires. Continuing reverts controls.json back to default (including your keyboard rebinds).",
+      },
+      setKey: {
+        title: "Set key: {label}",
+        hint: "Press any key",
+        note: "Esc to cancel<br />Backspace to clear",
+      },
+      unsavedChanges: {
+        title: "Unsaved changes",
+        body: "Leaving now will discard your changes.",
+        discard: "Discard",
+        stay: "Back",
+      },
+      settingsWillReset: {
+        title: "Custom settings will be lost",
+        body: "Starting the wizard will reset all your mod settings to Quickforge defaults.",
+      },
+      keyInUse: {
+        title: "Key already in use",
+        body: '<strong class="dialog__mono">{keyName}</strong> is already bound to <strong>{label}</strong> ({category}).',
+        swap: "Swap",
+        unbindOther: "Unbind {label}",
+      },
+      reservedKey: {
+        title: "Reserved key",
+        gamepadBody:
+          '<strong class="dialog__mono">{keyName}</strong> is the fixed virtual gamepad mapping for the <strong>{button}</strong> button.<br />You cannot currently rebind it.',
+        systemBody: '<strong class="dialog__mono">{keyName}</strong> cannot be bound.',
+      },
+      bindingsUnreadable: {
+        title: "Saved bindings could not be read",
+        body: "{error}<br />Showing defaults until you save.",
+      },
+      bindingsSaveFailed: {
+        title: "Could not save bindings",
+        body: "{error}",
+      },
+      bindingsSaved: {
+        title: "Settings applied",
+        body: "Your bindings were applied.",
+      },
+      modSettingsFailed: {
+        title: "Could not apply settings",
+        body: "{error}",
+      },
+      modSettingsApplied: {
+        title: "Settings applied",
+        body: "Most mods offer extra settings not covered in this wizard. Press <strong>ESC</strong> during gameplay and choose <strong>Mods</strong> to change them.<br /><br />Now is also a good time to configure keyboard bindings for Quickforge features!",
+        configureHotkeys: "Configure keys",
+      },
+    },
+  };
+
+  // Mod actions are placed into these clusters by id; an action only lands in
+  // a cluster when its catalogue category equals the cluster's displayed title.
+  const CONTROLS_LAYOUT = {
+    clusters: [
+      {
+        titleKey: "controls.clusters.qfControls",
+        actionIds: [
+          "alt_fire",
+          "quick_melee",
+          "quick_grenade",
+          "grenade_cycle",
+          "detonate",
+          "item_nvg",
+          "item_medkit",
+          "item_gas_mask",
+          "item_vitamin_x",
+          "crouch",
+        ],
+      },
+      { titleKey: "controls.clusters.qfCamera", actionIds: ["mouse_toggle", "fp_toggle"] },
+      { titleKey: "controls.clusters.qfHud", actionIds: ["objective", "overhead_map"] },
+      { titleKey: "controls.clusters.qfProgression", actionIds: ["quicksave", "quickload"] },
+    ],
+  };
+
+  function deepFreeze(value) {
+    if (value && typeof value === "object") {
+      Object.values(value).forEach(deepFreeze);
+      Object.freeze(value);
+    }
+    return value;
+  }
+
+  const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+
+  // Walks own properties only, so a path can never reach into the prototype
+  // chain ("toString", "app.documentTitle.length") and come back with something
+  // that is not one of the table's texts.
+  function resolveString(path) {
+    if (typeof path !== "string" || path === "") return undefined;
+    let node = WIZARD_STRINGS;
+    for (const step of path.split(".")) {
+      if (node === null || typeof node !== "object" || !hasOwn(node, step)) return undefined;
+      node = node[step];
+    }
+    return typeof node === "string" ? node : undefined;
+  }
+
+  const PLACEHOLDER = /\{(\w+)\}/g;
+
+  function fill(text, params, convert) {
+    if (params === undefined || params === null) return text;
+    return text.replace(PLACEHOLDER, (whole, name) => {
+      const value = hasOwn(params, name) ? params[name] : undefined;
+      return value === undefined ? whole : convert(value);
+    });
+  }
+
+  function t(path, params) {
+    const text = resolveString(path);
+    if (text === undefined) return path;
+    return fill(text, params, String);
+  }
+
+  // For texts that are inserted as HTML: the table's own markup stays, every
+  // value that came from outside (file contents, error messages, labels) is
+  // escaped so it can only ever show up as text.
+  function tHtml(path, params) {
+    const text = resolveString(path);
+    if (text === undefined) return path;
+    return fill(text, params, escapeHtml);
+  }
+
+  function escapeHtml(value) {
+    return String(value)
+      .replace(/&/g, "&amp;")
+      .replace(/</g, "&lt;")
+      .replace(/>/g, "&gt;")
+      .replace(/"/g, "&quot;");
+  }
+
+  function applyStaticUi(root) {
+    const scope = root || document;
+    scope.querySelectorAll("[data-ui]").forEach((element) => {
+      const text = resolveString(element.getAttribute("data-ui"));
+      if (text === undefined) return;
+      if (element.hasAttribute("data-ui-html")) {
+        element.innerHTML = text;
+      } else {
+        element.textContent = text;
+      }
+    });
+    const title = resolveString("app.documentTitle");
+    if (title) {
+      (scope.ownerDocument || scope).title = title;
+    }
+  }
+
+  window.WIZARD_STRINGS = deepFreeze(WIZARD_STRINGS);
+  window.CONTROLS_LAYOUT = deepFreeze(CONTROLS_LAYOUT);
+  window.resolveString = resolveString;
+  window.t = t;
+  window.tHtml = tHtml;
+  window.escapeHtml = escapeHtml;
+  window.applyStaticUi = applyStaticUi;
+})();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/result.hpp"
+#include "shell/page_table.hpp"
+
+namespace tunewright::shell {
+
+struct AppIdentity {
+    std::string name = "tunewright";
+    std::string version = "0.1.0";
+    std::string identifier = "dev.tunewright";
+    std::string description = "Configuration wizard engine for modding projects";
+};
+
+// The one window, created hidden and in full screen; the page shows it when its first screen
+// is ready, so no blank window ever flashes.
+struct WindowSettings {
+    std::string label = "main";
+    std::string start_page = "/index.html";
+    std::string title = "Tunewright";
+    int width = 1280;
+    int height = 960;
+    int min_width = 900;
+    int min_height = 640;
+    bool fullscreen = true;
+    bool visible = false;
+};
+
+// Everything the shell is built from. Fixed: nothing comes from files, arguments or the
+// environment.
+struct AppContext {
+    AppIdentity identity;
+    WindowSettings window;
+    const std::vector<PageFile>* pages = nullptr;
+    // Only the test build lets a WebDriver session steer the window.
+    bool automation_allowed = false;
+};
+
+// The page keys in their fixed order.
+const std::vector<std::string>& page_keys();
+
+// Builds the context; fails when the page table is not the one the page expects (a broken build).
+Result<AppContext> build_app_context(bool automation_allowed);
+
+}  // namespace tunewright::shell

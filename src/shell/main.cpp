@@ -1,0 +1,66 @@
+// The program: builds its fixed context on a start-up thread, then runs the window on the main
+// thread until it closes. Reads no arguments and no environment of its own.
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "shell/app_context.hpp"
+#include "shell/webview.hpp"
+
+namespace {
+
+constexpr int kStartupFailure = 101;
+constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+#ifdef TUNEWRIGHT_AUTOMATION
+constexpr bool kAutomation = true;  // the test build, steered by WebKitWebDriver
+#else
+constexpr bool kAutomation = false;
+#endif
+
+struct ContextJob {
+    std::optional<tunewright::Result<tunewright::shell::AppContext>> result;
+};
+
+void* build_context(void* data) {
+    auto* job = static_cast<ContextJob*>(data);
+    try {
+        job->result = tunewright::shell::build_app_context(kAutomation);
+    } catch (...) {
+        job->result.reset();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main() {
+    ContextJob job;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kContextStack);
+    pthread_t thread;
+    const int started = pthread_create(&thread, &attributes, build_context, &job);
+    pthread_attr_destroy(&attributes);
+    if (started != 0) {
+        std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", std::strerror(started));
+        return kStartupFailure;
+    }
+    pthread_join(thread, nullptr);
+    if (!job.result || !job.result->has_value()) {
+        const std::string reason = job.result ? ": " + job.result->error() : "";
+        std::fprintf(stderr, "the generated application context failed during its creation%s\n",
+                     reason.c_str());
+        return kStartupFailure;
+    }
+
+    const auto ran =
+        tunewright::shell::run_webview(**job.result, tunewright::Environment::from_os());
+    if (!ran) {
+        std::fprintf(stderr, "error while running tunewright application: %s\n", ran.error().c_str());
+        return kStartupFailure;
+    }
+    return 0;
+}

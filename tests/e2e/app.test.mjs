@@ -1,0 +1,217 @@
+// The real program, driven end to end through WebKitWebDriver under Xvfb.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { setTimeout as delay } from "node:timers/promises";
+
+import { Driver } from "./webdriver.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const build = process.env.TUNEWRIGHT_BUILD_DIR ?? path.join(root, "build");
+const program = path.join(build, "tunewright");
+const testProgram = path.join(build, "tunewright-webdriver");
+const shots = path.join(build, "screenshots");
+const demo = path.join(root, "examples/demo-game");
+
+let scratchRoot;
+before(() => {
+  scratchRoot = fs.mkdtempSync(path.join(os.tmpdir(), "tunewright-e2e-"));
+  fs.mkdirSync(shots, { recursive: true });
+});
+after(() => fs.rmSync(scratchRoot, { recursive: true, force: true }));
+
+// A game folder to run in: a copy of the demo, or an empty folder.
+function gameFolder(name, { fromDemo = true } = {}) {
+  const folder = path.join(scratchRoot, name);
+  if (fromDemo) fs.cpSync(demo, folder, { recursive: true });
+  else fs.mkdirSync(folder, { recursive: true });
+  return folder;
+}
+
+// Starts the test build in `folder` through the driver. The program is started through a small
+// script that records its exit status, so a test can check how it ended.
+async function launch(folder) {
+  const status = path.join(folder, ".exit-status");
+  const wrapper = path.join(folder, ".launch.sh");
+  fs.writeFileSync(wrapper, `#!/bin/sh\n"${testProgram}" "$@"\necho $? > "${status}"\n`, { mode: 0o755 });
+  const driver = await Driver.start(folder);
+  await driver.newSession(wrapper);
+  driver.exitStatus = async (timeout = 10000) => {
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+      if (fs.existsSync(status)) return fs.readFileSync(status, "utf8").trim();
+      await delay(100);
+    }
+    return null;
+  };
+  return driver;
+}
+
+async function finish(driver) {
+  await driver.deleteSession();
+  driver.stop();
+}
+
+// The native window's title as the window manager sees it.
+function windowTitles() {
+  const tree = spawnSync("xwininfo", ["-root", "-tree"], { encoding: "utf8" }).stdout ?? "";
+  return tree;
+}
+
+// Waits until the screen with this id is the one shown, then saves a screenshot of it.
+async function shownScreen(driver, id, shot) {
+  await driver.waitFor(
+    `const s = document.getElementById(${JSON.stringify(id)});
+     return s && s.getAttribute("aria-hidden") === "false" && getComputedStyle(s).display !== "none";`,
+  );
+  // Let fonts and the picture settle before the picture is taken.
+  await delay(500);
+  fs.writeFileSync(path.join(shots, `${shot}.png`), await driver.screenshot());
+}
+
+test("the landing screen on the demo folder, and Exit ends the program with status 0", async () => {
+  const driver = await launch(gameFolder("landing"));
+  try {
+    await shownScreen(driver, "screen-landing", "landing");
+    const version = await driver.text(await driver.find("#landing-version"));
+    assert.equal(version, "v0.1.0");
+    const note = await driver.text(await driver.find("#landing-version-note"));
+    assert.equal(
+      note,
+      "QF Inventory is a different version than this setup tool. Options it doesn't recognize are left as they are.",
+    );
+    // The native window carries the product's name once the page has set it.
+    const end = Date.now() + 5000;
+    while (!windowTitles().includes('"Gallowind"') && Date.now() < end) await delay(100);
+    assert.ok(windowTitles().includes('"Gallowind"'), windowTitles());
+
+    // The window goes away during the click, so the driver may report the click as failed.
+    await driver.click(await driver.find("#landing-exit-button")).catch(() => {});
+    assert.equal(await driver.exitStatus(), "0");
+  } finally {
+    await finish(driver);
+  }
+});
+
+test("without portable.txt the error screen shows the exact line", async () => {
+  const driver = await launch(gameFolder("no-marker", { fromDemo: false }));
+  try {
+    await shownScreen(driver, "screen-error", "error");
+    const lines = await driver.execute(
+      `return [...document.querySelectorAll("#error-list li")].map((li) => li.textContent);`,
+    );
+    assert.deepEqual(lines, ['Could not find "portable.txt" in the folder containing this program.']);
+  } finally {
+    await finish(driver);
+  }
+});
+
+test("media anywhere on disk loads through the local-file address, and video seeks", async () => {
+  const folder = gameFolder("media");
+  const media = path.join(folder, "media dir #1");
+  fs.mkdirSync(media);
+  fs.copyFileSync(path.join(here, "fixtures/clip.webm"), path.join(media, "clip 100%.webm"));
+  fs.copyFileSync(path.join(here, "fixtures/picture.png"), path.join(media, "picture?.png"));
+  const driver = await launch(folder);
+  try {
+    const picture = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const img = new Image();
+       img.onload = () => done({ ok: true, width: img.naturalWidth });
+       img.onerror = () => done({ ok: false });
+       img.src = tunewright.localFileUrl(arguments[0]);`,
+      [path.join(media, "picture?.png")],
+    );
+    assert.deepEqual(picture, { ok: true, width: 64 });
+
+    const missing = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const img = new Image();
+       img.onload = () => done("loaded");
+       img.onerror = () => done("not found");
+       img.src = tunewright.localFileUrl(arguments[0]);`,
+      [path.join(media, "nothing.png")],
+    );
+    assert.equal(missing, "not found");
+
+    const video = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const video = document.createElement("video");
+       video.muted = true;
+       video.loop = true;
+       video.onerror = () => done({ error: video.error && video.error.code });
+       video.addEventListener("timeupdate", function played() {
+         if (video.currentTime < 0.3) return;
+         video.removeEventListener("timeupdate", played);
+         const played_to = video.currentTime;
+         video.pause();
+         video.addEventListener("seeked", () =>
+           done({ played_to, duration: video.duration, at: video.currentTime }), { once: true });
+         video.currentTime = video.duration / 2;
+       });
+       video.src = tunewright.localFileUrl(arguments[0]);
+       document.body.appendChild(video);
+       video.play().catch((e) => done({ error: String(e) }));`,
+      [path.join(media, "clip 100%.webm")],
+    );
+    assert.equal(video.error, undefined, JSON.stringify(video));
+    assert.ok(video.played_to >= 0.3, JSON.stringify(video));
+    assert.ok(Math.abs(video.duration - 4) < 0.1, JSON.stringify(video));
+    assert.ok(Math.abs(video.at - video.duration / 2) < 0.1, JSON.stringify(video));
+  } finally {
+    await finish(driver);
+  }
+});
+
+test("the page cannot leave its own files, and the bridge admits only its operations", async () => {
+  const driver = await launch(gameFolder("locked"));
+  try {
+    const start = await driver.execute("return location.href;");
+    assert.equal(start, "tunewright://app/index.html");
+    await driver.execute(`location.href = "https://example.com/"; return true;`);
+    await driver.execute(`window.open("https://example.com/"); return true;`);
+    await delay(1000);
+    assert.equal(await driver.execute("return location.href;"), start);
+
+    const call = (script) =>
+      driver.executeAsync(
+        `const done = arguments[arguments.length - 1];
+         (${script})().then((value) => done({ value }), (error) => done({ error }));`,
+      );
+    assert.deepEqual(
+      await call(`() => window.webkit.messageHandlers.tunewright
+                    .postMessage(JSON.stringify({ op: "window.setSize", width: 10 }))
+                    .then((text) => { const r = JSON.parse(text); if (!r.ok) throw r.error; })`),
+      { error: "operation window.setSize is not allowed" },
+    );
+    assert.deepEqual(await call(`() => tunewright.invoke("Load_wizard")`), {
+      error: "command Load_wizard not found",
+    });
+    assert.deepEqual(await call(`() => tunewright.invoke("apply_outputs", { ops: [] })`), {
+      error:
+        "invalid args `outputRoot` for command `apply_outputs`: command apply_outputs missing required key outputRoot",
+    });
+    assert.deepEqual(await call(`() => tunewright.joinPath("/games/q", "media/a b.png")`), {
+      value: "/games/q/media/a b.png",
+    });
+    // Replies keep the key order of the records.
+    const bootstrap = await call(`() => tunewright.invoke("bootstrap_runtime")`);
+    assert.deepEqual(Object.keys(bootstrap.value), ["portable_root", "mod_config_drift", "version_note"]);
+  } finally {
+    await finish(driver);
+  }
+});
+
+test("without a display the program exits with 101 and says why", () => {
+  const env = { ...process.env };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  const run = spawnSync(program, [], { env, encoding: "utf8", timeout: 30000 });
+  assert.equal(run.status, 101);
+  assert.match(run.stderr, /^error while running tunewright application: failed to initialize GTK: cannot open the display$/m);
+});

@@ -1,0 +1,133 @@
+// A small W3C WebDriver client for WebKitWebDriver, enough to drive the real window.
+import { spawn } from "node:child_process";
+import net from "node:net";
+import { setTimeout as delay } from "node:timers/promises";
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+export class Driver {
+  // Starts WebKitWebDriver with the given working directory (the program searches it for the
+  // game folder).
+  static async start(cwd) {
+    const port = await freePort();
+    const process = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+      cwd,
+      stdio: ["ignore", "ignore", "pipe"],
+    });
+    let stderr = "";
+    process.stderr.on("data", (chunk) => (stderr += chunk));
+    const driver = new Driver(port, process, () => stderr);
+    for (let i = 0; i < 100; i++) {
+      try {
+        await driver.request("GET", "/status");
+        return driver;
+      } catch {
+        await delay(100);
+      }
+    }
+    driver.stop();
+    throw new Error(`WebKitWebDriver did not start: ${stderr}`);
+  }
+
+  constructor(port, process, stderr) {
+    this.base = `http://127.0.0.1:${port}`;
+    this.process = process;
+    this.stderr = stderr;
+    this.session = null;
+  }
+
+  async request(method, path, body) {
+    const response = await fetch(this.base + path, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(30000),
+    });
+    const payload = await response.json();
+    if (!response.ok) {
+      const error = new Error(`${method} ${path}: ${JSON.stringify(payload.value)}`);
+      error.value = payload.value;
+      throw error;
+    }
+    return payload.value;
+  }
+
+  async newSession(binary, args = []) {
+    const value = await this.request("POST", "/session", {
+      capabilities: {
+        alwaysMatch: { "webkitgtk:browserOptions": { binary, args } },
+      },
+    });
+    this.session = value.sessionId;
+    return value;
+  }
+
+  command(method, path, body) {
+    return this.request(method, `/session/${this.session}${path}`, body);
+  }
+
+  execute(script, args = []) {
+    return this.command("POST", "/execute/sync", { script, args });
+  }
+
+  executeAsync(script, args = []) {
+    return this.command("POST", "/execute/async", { script, args });
+  }
+
+  title() {
+    return this.command("GET", "/title");
+  }
+
+  async find(css) {
+    const element = await this.command("POST", "/element", { using: "css selector", value: css });
+    return Object.values(element)[0];
+  }
+
+  click(element) {
+    return this.command("POST", `/element/${element}/click`, {});
+  }
+
+  text(element) {
+    return this.command("GET", `/element/${element}/text`);
+  }
+
+  async screenshot() {
+    return Buffer.from(await this.command("GET", "/screenshot"), "base64");
+  }
+
+  // Waits until the page-side predicate (a function body returning a value) is truthy.
+  async waitFor(body, { timeout = 10000 } = {}) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const value = await this.execute(body);
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`timed out waiting for: ${body}`);
+      await delay(100);
+    }
+  }
+
+  async deleteSession() {
+    if (!this.session) return;
+    const id = this.session;
+    this.session = null;
+    try {
+      await this.request("DELETE", `/session/${id}`);
+    } catch {
+      // The program may already have ended (Exit was clicked).
+    }
+  }
+
+  stop() {
+    this.process.kill("SIGTERM");
+  }
+}

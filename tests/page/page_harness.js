@@ -1,0 +1,149 @@
+"use strict";
+
+// Loads dist/index.html in jsdom and runs the real page scripts, in the order
+// the page lists them, against a stubbed shell bridge that records every call.
+
+const fs = require("node:fs");
+const path = require("node:path");
+const { JSDOM } = require("jsdom");
+
+const DIST = path.join(__dirname, "..", "..", "dist");
+const INDEX_HTML = fs.readFileSync(path.join(DIST, "index.html"), "utf8");
+
+const BOOTSTRAP_OK = Object.freeze({
+  portable_root: "/games/q",
+  mod_config_drift: { has_drift: true, entries: [], summary: "1 mod has settings that differ." },
+  version_note:
+    "QF Inventory is a different version than this setup tool. Options it doesn't recognize are left as they are.",
+});
+
+function deferred() {
+  let resolve;
+  let reject;
+  const promise = new Promise((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+// `commands` maps a command name to a handler (args) => value | Promise; a
+// handler that throws or rejects makes invoke reject with that value. `win`
+// overrides window methods the same way; `withWindow: false` leaves the window
+// part out, as a shell without it would.
+// Page values belong to the page's realm; cloned, they compare with plain
+// node values under assert's strict deep equality.
+function toPlain(value) {
+  try {
+    return structuredClone(value);
+  } catch {
+    return value;
+  }
+}
+
+function createBridge({ commands = {}, win = {}, withWindow = true, onCall } = {}) {
+  const calls = [];
+  const record = (name, args) => {
+    const entry = { name, args: args.map(toPlain) };
+    if (onCall) Object.assign(entry, onCall(name, args));
+    calls.push(entry);
+  };
+  const run = (handler, args) => {
+    try {
+      return Promise.resolve(handler(...args));
+    } catch (failure) {
+      return Promise.reject(failure);
+    }
+  };
+  const allCommands = { bootstrap_runtime: () => BOOTSTRAP_OK, ...commands };
+
+  const bridge = {
+    calls,
+    invoke(command, args) {
+      record("invoke", [command, args]);
+      const handler = allCommands[command];
+      if (!handler) return Promise.reject(`unknown command ${command}`);
+      return run(handler, [args]);
+    },
+    joinPath(folder, relative) {
+      record("joinPath", [folder, relative]);
+      return Promise.resolve(`${folder}/${relative}`);
+    },
+    localFileUrl(absolutePath) {
+      record("localFileUrl", [absolutePath]);
+      return `file://${absolutePath}`;
+    },
+  };
+  if (withWindow) {
+    const method = (name) => (...args) => {
+      record(`window.${name}`, args);
+      return win[name] ? run(win[name], args) : Promise.resolve();
+    };
+    bridge.window = {
+      setTitle: method("setTitle"),
+      setFullscreen: method("setFullscreen"),
+      show: method("show"),
+      close: method("close"),
+    };
+  }
+  return bridge;
+}
+
+function scriptSources(document) {
+  return [...document.querySelectorAll("script[src]")].map((script) => script.getAttribute("src"));
+}
+
+// Returns once the page's start routine has run as far as the bridge lets it:
+// stub replies settle as microtasks, which all drain before a timer fires.
+function settle() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+const JSDOM_OPTIONS = Object.freeze({
+  url: "tunewright://app/index.html",
+  runScripts: "outside-only",
+  pretendToBeVisual: true,
+});
+
+async function loadPage(bridgeOptions = {}) {
+  const dom = new JSDOM(INDEX_HTML, JSDOM_OPTIONS);
+  const { window } = dom;
+  const bridge = createBridge({
+    ...bridgeOptions,
+    onCall: (name, args) => (bridgeOptions.onCall ? bridgeOptions.onCall(window, name, args) : {}),
+  });
+  window.tunewright = bridge;
+  for (const src of scriptSources(window.document)) {
+    window.eval(fs.readFileSync(path.join(DIST, src), "utf8"));
+  }
+  await settle();
+  return { dom, window, document: window.document, bridge };
+}
+
+function callNames(bridge) {
+  return bridge.calls.map((call) => call.name);
+}
+
+function baseScreenClasses(document) {
+  return ["screen-landing", "screen-error", "screen-controls", "screen-question"].filter((name) =>
+    document.body.classList.contains(name),
+  );
+}
+
+function ariaHidden(document, id) {
+  return document.getElementById(id).getAttribute("aria-hidden");
+}
+
+module.exports = {
+  BOOTSTRAP_OK,
+  INDEX_HTML,
+  JSDOM_OPTIONS,
+  ariaHidden,
+  baseScreenClasses,
+  callNames,
+  deferred,
+  loadPage,
+  scriptSources,
+  settle,
+  toPlain,
+};

@@ -1,0 +1,100 @@
+"use strict";
+
+const { test, describe, before } = require("node:test");
+const assert = require("node:assert/strict");
+const { loadPage } = require("./page_harness");
+
+let window;
+before(async () => {
+  ({ window } = await loadPage());
+});
+
+describe("key code table", () => {
+  test("has 105 codes, the listed keys first and the rule-built ones after", () => {
+    const codes = Object.keys(window.CODE_TO_SCANCODE);
+    assert.equal(codes.length, 105);
+    assert.deepEqual(codes.slice(0, 3), ["Enter", "Escape", "Backspace"]);
+    assert.equal(codes.indexOf("MetaRight"), 47);
+    assert.deepEqual(codes.slice(48, 50), ["KeyA", "KeyB"]);
+    assert.deepEqual(codes.slice(74, 84), ["Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9", "Digit0"]);
+    assert.equal(codes.at(-1), "Numpad9");
+  });
+
+  test("gives every code its own scancode, and the reverse table undoes it", () => {
+    const entries = Object.entries(window.CODE_TO_SCANCODE);
+    const scancodes = entries.map(([, scancode]) => scancode);
+    assert.equal(new Set(scancodes).size, scancodes.length);
+    assert.equal(Object.keys(window.SCANCODE_TO_CODE).length, entries.length);
+    for (const [code, scancode] of entries) {
+      assert.equal(window.SCANCODE_TO_CODE[scancode], code);
+    }
+  });
+
+  const rules = [
+    ["letters", (n) => `Key${String.fromCharCode(65 + n)}`, 26, (n) => 4 + n],
+    ["digits 1-9", (n) => `Digit${n + 1}`, 9, (n) => 30 + n],
+    ["function keys", (n) => `F${n + 1}`, 12, (n) => 58 + n],
+    ["keypad digits 1-9", (n) => `Numpad${n + 1}`, 9, (n) => 89 + n],
+  ];
+  for (const [name, codeOf, count, scancodeOf] of rules) {
+    test(`${name} follow their rule`, () => {
+      for (let n = 0; n < count; n++) {
+        assert.equal(window.codeToScancode(codeOf(n)), scancodeOf(n), codeOf(n));
+      }
+    });
+  }
+
+  test("covers exactly 4-49, 51-101 and 224-231", () => {
+    const covered = new Set(Object.values(window.CODE_TO_SCANCODE));
+    for (let scancode = 0; scancode <= 300; scancode++) {
+      const expected = (scancode >= 4 && scancode <= 101 && scancode !== 50) || (scancode >= 224 && scancode <= 231);
+      assert.equal(covered.has(scancode), expected, `scancode ${scancode}`);
+    }
+  });
+});
+
+describe("codeToScancode", () => {
+  const cases = [
+    ["Enter", 40],
+    ["Semicolon", 51],
+    ["Digit0", 39],
+    ["Numpad0", 98],
+    ["NumpadEnter", 88],
+    ["IntlBackslash", 100],
+    ["AltRight", 230],
+    ["NumpadEqual", null],
+    ["F13", null],
+    ["IntlRo", null],
+    ["keya", null],
+    ["toString", null],
+    ["", null],
+    [undefined, null],
+  ];
+  for (const [code, expected] of cases) {
+    test(`${String(code)} -> ${expected}`, () => {
+      assert.equal(window.codeToScancode(code), expected);
+    });
+  }
+});
+
+describe("scancodeDisplayName", () => {
+  const cases = [
+    [0, "Unbound"],
+    [26, "W"],
+    [34, "5"],
+    [39, "0"],
+    [82, "ArrowUp"],
+    [62, "F5"],
+    [93, "Numpad5"],
+    [224, "ControlLeft"],
+    [44, "Space"],
+    [50, "Scancode 50"],
+    [102, "Scancode 102"],
+    [4294967295, "Scancode 4294967295"],
+  ];
+  for (const [scancode, expected] of cases) {
+    test(`${scancode} -> ${expected}`, () => {
+      assert.equal(window.scancodeDisplayName(scancode), expected);
+    });
+  }
+});

@@ -1,0 +1,220 @@
+"use strict";
+
+const { test, describe } = require("node:test");
+const assert = require("node:assert/strict");
+const { JSDOM } = require("jsdom");
+const { INDEX_HTML, JSDOM_OPTIONS, ariaHidden, baseScreenClasses, callNames, loadPage, scriptSources, settle } = require("./page_harness");
+
+const BASE = ["screen-landing", "screen-error", "screen-controls", "screen-question"];
+
+describe("page markup", () => {
+  test("holds the five sections in order, only the landing shown, and loads the scripts in order", async () => {
+    const { document } = await loadPage();
+    const sections = [...document.querySelectorAll("#app > section")];
+    assert.deepEqual(
+      sections.map((section) => section.id),
+      ["screen-landing", "screen-error", "screen-controls", "screen-dialog", "screen-question"],
+    );
+    assert.deepEqual(
+      sections.map((section) => section.getAttribute("aria-hidden")),
+      ["false", "true", "true", "true", "true"],
+    );
+    assert.deepEqual(scriptSources(document), ["strings.js", "scancode.js", "app.js"]);
+    assert.equal(document.documentElement.lang, "en");
+    assert.equal(document.querySelector('link[rel="stylesheet"]').getAttribute("href"), "style.css");
+  });
+
+  test("starts on the landing class before any script runs", () => {
+    const { document } = new JSDOM(INDEX_HTML).window;
+    assert.equal(document.body.className, "screen-landing");
+    assert.equal(document.title, "Gallowind");
+    const note = document.getElementById("landing-version-note");
+    assert.equal(note.hidden, true);
+    assert.equal(note.textContent, "");
+    assert.equal(document.getElementById("controls-dirty").hidden, true);
+    assert.equal(document.getElementById("landing-version").textContent, "v0.1.0");
+  });
+
+  test("publishes only the page's named globals", async () => {
+    const bare = new JSDOM("", JSDOM_OPTIONS).window;
+    const before = new Set(Object.getOwnPropertyNames(bare));
+    const { window } = await loadPage();
+    const added = Object.getOwnPropertyNames(window)
+      .filter((name) => !before.has(name))
+      .sort();
+    assert.deepEqual(
+      added,
+      [
+        "CODE_TO_SCANCODE",
+        "CONTROLS_LAYOUT",
+        "SCANCODE_TO_CODE",
+        "WIZARD_STRINGS",
+        "applyStaticUi",
+        "closeDialog",
+        "codeToScancode",
+        "escapeHtml",
+        "goMenu",
+        "quitApp",
+        "renderVersionNote",
+        "resolveString",
+        "scancodeDisplayName",
+        "setScreenHidden",
+        "setWindowTitle",
+        "showDialog",
+        "showFatalError",
+        "showScreen",
+        "state",
+        "t",
+        "tHtml",
+        "tunewright",
+      ].sort(),
+    );
+  });
+
+  test("creates the shared state with its initial values", async () => {
+    const { window } = await loadPage({ commands: { bootstrap_runtime: () => new Promise(() => {}) } });
+    const { state } = window;
+    assert.equal(state.controlsView, null);
+    assert.deepEqual({ ...state.bindings }, {});
+    assert.equal(state.bindingsSnapshot, "");
+    assert.ok(state.reservedSet instanceof window.Set && state.reservedSet.size === 0);
+    assert.ok(state.reservedByScancode instanceof window.Map && state.reservedByScancode.size === 0);
+    for (const field of ["rebindSlot", "pendingConflict", "dialog", "wizard", "projectDir", "outputRoot"]) {
+      assert.equal(state[field], null, field);
+    }
+    for (const field of ["current_step_id", "applyError", "modConfigDrift", "versionNote"]) {
+      assert.equal(state[field], null, field);
+    }
+    assert.deepEqual({ ...state.answers }, {});
+    assert.equal(state.focusedCardIndex, 0);
+    assert.equal(state.applying, false);
+  });
+});
+
+describe("showScreen", () => {
+  for (const name of BASE) {
+    test(`${name} becomes the only base class and the only visible base section`, async () => {
+      const { window, document } = await loadPage();
+      // Start from a different screen so every switch really changes something.
+      window.showScreen(name === "screen-error" ? "screen-controls" : "screen-error");
+      window.showScreen(name);
+      assert.deepEqual(baseScreenClasses(document), [name]);
+      for (const other of BASE) {
+        assert.equal(ariaHidden(document, other), other === name ? "false" : "true", other);
+      }
+      assert.equal(ariaHidden(document, "screen-dialog"), "true");
+    });
+  }
+
+  test("leaves an open dialog open", async () => {
+    const { window, document } = await loadPage();
+    window.showDialog({ name: "probe", title: "Probe" });
+    window.showScreen("screen-controls");
+    assert.ok(document.body.classList.contains("screen-dialog"));
+    assert.equal(ariaHidden(document, "screen-dialog"), "false");
+    assert.equal(window.state.dialog, "probe");
+    assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
+  });
+});
+
+describe("setScreenHidden", () => {
+  test("writes the flag as aria-hidden and ignores unknown ids", async () => {
+    const { window, document } = await loadPage();
+    window.setScreenHidden("screen-question", false);
+    assert.equal(ariaHidden(document, "screen-question"), "false");
+    window.setScreenHidden("screen-question", true);
+    assert.equal(ariaHidden(document, "screen-question"), "true");
+    assert.doesNotThrow(() => window.setScreenHidden("no-such-section", false));
+  });
+});
+
+describe("goMenu and window operations", () => {
+  test("goMenu resets the window title and returns to the landing screen", async () => {
+    const { window, document, bridge } = await loadPage();
+    window.showScreen("screen-question");
+    bridge.calls.length = 0;
+    window.goMenu();
+    assert.deepEqual(bridge.calls, [{ name: "window.setTitle", args: ["Gallowind"] }]);
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+  });
+
+  test("goMenu does not wait for the title and survives a refused one", async () => {
+    let refuse = false;
+    const { window, document } = await loadPage({
+      win: { setTitle: () => (refuse ? Promise.reject("no title") : undefined) },
+    });
+    refuse = true;
+    window.showScreen("screen-controls");
+    window.goMenu();
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+    await settle();
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+  });
+
+  test("setWindowTitle goes through the bridge, or does nothing without its window part", async () => {
+    const withWindow = await loadPage();
+    withWindow.bridge.calls.length = 0;
+    await withWindow.window.setWindowTitle("Step 2");
+    assert.deepEqual(withWindow.bridge.calls, [{ name: "window.setTitle", args: ["Step 2"] }]);
+
+    const without = await loadPage({ withWindow: false });
+    without.bridge.calls.length = 0;
+    await without.window.setWindowTitle("Step 2");
+    assert.deepEqual(without.bridge.calls, []);
+  });
+
+  test("the Exit button closes the window", async () => {
+    const { document, bridge } = await loadPage();
+    bridge.calls.length = 0;
+    document.getElementById("landing-exit-button").click();
+    await settle();
+    assert.deepEqual(callNames(bridge), ["window.close"]);
+  });
+
+  test("a refused close from the Exit button ends on the error screen instead of going unnoticed", async () => {
+    const { document } = await loadPage({ win: { close: () => Promise.reject("cannot close") } });
+    document.getElementById("landing-exit-button").click();
+    await settle();
+    assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
+    assert.equal(document.getElementById("error-list").textContent, "cannot close");
+  });
+
+  test("quitApp asks the window to close and hands back its promise", async () => {
+    const { window, bridge } = await loadPage();
+    bridge.calls.length = 0;
+    const result = window.quitApp();
+    assert.equal(typeof result.then, "function");
+    await result;
+    assert.deepEqual(callNames(bridge), ["window.close"]);
+  });
+});
+
+describe("renderVersionNote", () => {
+  const cases = [
+    [null, true, ""],
+    ["", true, ""],
+    ["QF HUD is a different version than this setup tool.", false, "QF HUD is a different version than this setup tool."],
+    ["<b>v2</b> & newer", false, "<b>v2</b> & newer"],
+  ];
+  for (const [note, hidden, text] of cases) {
+    test(`${JSON.stringify(note)} -> ${hidden ? "hidden" : "shown"}`, async () => {
+      const { window, document } = await loadPage();
+      window.state.versionNote = note;
+      window.renderVersionNote();
+      const element = document.getElementById("landing-version-note");
+      assert.equal(element.hidden, hidden);
+      assert.equal(element.textContent, text);
+      assert.equal(element.children.length, 0, "the note is never parsed as HTML");
+    });
+  }
+
+  test("a later null hides a note shown before", async () => {
+    const { window, document } = await loadPage();
+    const element = document.getElementById("landing-version-note");
+    assert.equal(element.hidden, false);
+    window.state.versionNote = null;
+    window.renderVersionNote();
+    assert.equal(element.hidden, true);
+    assert.equal(element.textContent, "");
+  });
+});

@@ -1,0 +1,188 @@
+"use strict";
+
+const { test, describe, before } = require("node:test");
+const assert = require("node:assert/strict");
+const { loadPage } = require("./page_harness");
+
+let window;
+before(async () => {
+  ({ window } = await loadPage());
+});
+
+describe("resolveString", () => {
+  const cases = [
+    ["app.documentTitle", "Gallowind"],
+    ["landing.controls.description", "Rebind keyboard controls for Quickforge features."],
+    ["mods.nav.applying", "Applying\u2026"],
+    ["dialogs.reservedKey.systemBody", '<strong class="dialog__mono">{keyName}</strong> cannot be bound.'],
+    ["dialogs", undefined],
+    ["dialogs.setKey", undefined],
+    ["dialogs.setKey.title.extra", undefined],
+    ["missing.key", undefined],
+    ["", undefined],
+    ["toString", undefined],
+    ["app.documentTitle.length", undefined],
+    ["app.documentTitle.constructor.name", undefined],
+    ["__proto__", undefined],
+  ];
+  for (const [key, expected] of cases) {
+    test(`${JSON.stringify(key)} -> ${JSON.stringify(expected)}`, () => {
+      assert.equal(window.resolveString(key), expected);
+    });
+  }
+
+  test("only a text path resolves, whatever else is passed", () => {
+    for (const value of [undefined, null, 42, {}, ["app", "documentTitle"]]) {
+      assert.equal(window.resolveString(value), undefined);
+    }
+  });
+
+  test("the table cannot be changed by the page", () => {
+    assert.throws(() => {
+      window.WIZARD_STRINGS.app.documentTitle = "Other";
+    }, TypeError);
+    assert.equal(window.t("app.documentTitle"), "Gallowind");
+  });
+});
+
+describe("t", () => {
+  const cases = [
+    ["no parameters leave placeholders", ["dialogs.setKey.title"], "Set key: {label}"],
+    ["an empty object leaves placeholders", ["dialogs.setKey.title", {}], "Set key: {label}"],
+    ["a parameter fills its placeholder", ["dialogs.setKey.title", { label: "Quick melee" }], "Set key: Quick melee"],
+    ["an undefined parameter stays as written", ["dialogs.setKey.title", { label: undefined }], "Set key: {label}"],
+    ["null is turned into text", ["dialogs.setKey.title", { label: null }], "Set key: null"],
+    ["numbers are turned into text", ["dialogs.setKey.title", { label: 0 }], "Set key: 0"],
+    ["the empty text is a value", ["dialogs.setKey.title", { label: "" }], "Set key: "],
+    ["extra parameters are ignored", ["dialogs.keyInUse.unbindOther", { label: "Crouch", other: "x" }], "Unbind Crouch"],
+    [
+      "values are not escaped",
+      ["dialogs.bindingsSaveFailed.body", { error: "<b>disk & full</b>" }],
+      "<b>disk & full</b>",
+    ],
+    [
+      "a value that looks like a placeholder is not filled again",
+      ["dialogs.keyInUse.unbindOther", { label: "{label}" }],
+      "Unbind {label}",
+    ],
+    [
+      "inherited names are not parameters",
+      ["dialogs.keyInUse.unbindOther", Object.create({ label: "inherited" })],
+      "Unbind {label}",
+    ],
+    [
+      "several placeholders, some missing",
+      ["dialogs.keyInUse.body", { keyName: "W", category: "QF HUD" }],
+      '<strong class="dialog__mono">W</strong> is already bound to <strong>{label}</strong> (QF HUD).',
+    ],
+    ["a key that is not in the table comes back", ["no.such.key", { a: 1 }], "no.such.key"],
+    ["a branch is not a text", ["dialogs"], "dialogs"],
+  ];
+  for (const [name, args, expected] of cases) {
+    test(name, () => {
+      assert.equal(window.t(...args), expected);
+    });
+  }
+});
+
+describe("tHtml", () => {
+  test("escapes every inserted value and keeps the table's own markup", () => {
+    const html = window.tHtml("dialogs.keyInUse.body", {
+      keyName: "<img src=x onerror=alert(1)>",
+      label: 'Fire "alt"',
+      category: "A & B's",
+    });
+    assert.equal(
+      html,
+      '<strong class="dialog__mono">&lt;img src=x onerror=alert(1)&gt;</strong> is already bound to ' +
+        "<strong>Fire &quot;alt&quot;</strong> (A &amp; B's).",
+    );
+  });
+
+  test("shows outside text literally once inserted as HTML", () => {
+    const error = "cannot write <controls.json> & retry";
+    const holder = window.document.createElement("p");
+    holder.innerHTML = window.tHtml("dialogs.bindingsSaveFailed.body", { error });
+    assert.equal(holder.textContent, error);
+    assert.equal(holder.children.length, 0);
+  });
+
+  test("follows the same placeholder rules as t", () => {
+    assert.equal(window.tHtml("dialogs.setKey.title"), "Set key: {label}");
+    assert.equal(window.tHtml("dialogs.setKey.title", {}), "Set key: {label}");
+    assert.equal(window.tHtml("dialogs.setKey.note"), "Esc to cancel<br />Backspace to clear");
+    assert.equal(window.tHtml("no.such.key", { a: "<" }), "no.such.key");
+  });
+});
+
+describe("escapeHtml", () => {
+  const cases = [
+    ['<a href="x">Tom & Jerry\'s</a>', "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry's&lt;/a&gt;"],
+    ["&lt;", "&amp;lt;"],
+    ["plain", "plain"],
+    [42, "42"],
+    [null, "null"],
+    [undefined, "undefined"],
+  ];
+  for (const [input, expected] of cases) {
+    test(`${JSON.stringify(input) ?? "undefined"}`, () => {
+      assert.equal(window.escapeHtml(input), expected);
+    });
+  }
+});
+
+describe("applyStaticUi", () => {
+  test("fills every data-ui element of the page with its text at start", async () => {
+    const { document } = await loadPage();
+    const elements = [...document.querySelectorAll("[data-ui]")];
+    assert.ok(elements.length > 20);
+    for (const element of elements) {
+      const key = element.getAttribute("data-ui");
+      const text = window.resolveString(key);
+      assert.equal(typeof text, "string", `no text for ${key}`);
+      assert.equal(element.textContent, text, key);
+    }
+    assert.equal(document.title, "Gallowind");
+  });
+
+  test("works below a given root only, keeps unknown keys and honours data-ui-html", async () => {
+    const { window: page, document } = await loadPage();
+    document.title = "Before";
+    const outside = document.createElement("span");
+    outside.setAttribute("data-ui", "common.ok");
+    document.body.appendChild(outside);
+    const root = document.createElement("div");
+    root.setAttribute("data-ui", "common.cancel");
+    root.innerHTML =
+      '<span id="plain" data-ui="dialogs.setKey.note"></span>' +
+      '<span id="html" data-ui="dialogs.setKey.note" data-ui-html></span>' +
+      '<span id="unknown" data-ui="no.such.key">kept</span>' +
+      '<span id="branch" data-ui="dialogs">kept too</span>';
+    document.body.appendChild(root);
+
+    page.applyStaticUi(root);
+
+    assert.equal(document.getElementById("plain").textContent, "Esc to cancel<br />Backspace to clear");
+    assert.equal(document.getElementById("html").innerHTML, "Esc to cancel<br>Backspace to clear");
+    assert.equal(document.getElementById("unknown").textContent, "kept");
+    assert.equal(document.getElementById("branch").textContent, "kept too");
+    assert.equal(outside.textContent, "", "elements outside the root are left alone");
+    assert.equal(root.getAttribute("data-ui"), "common.cancel");
+    assert.equal(document.title, "Gallowind");
+  });
+});
+
+describe("CONTROLS_LAYOUT", () => {
+  test("lists the four mod-action clusters with texts and distinct action ids", () => {
+    const clusters = window.CONTROLS_LAYOUT.clusters;
+    assert.deepEqual(
+      Array.from(clusters, (cluster) => window.t(cluster.titleKey)),
+      ["QF Controls", "QF Camera", "QF HUD", "QF Progression"],
+    );
+    const ids = clusters.flatMap((cluster) => cluster.actionIds);
+    assert.equal(new Set(ids).size, ids.length);
+    assert.deepEqual(Array.from(clusters[1].actionIds), ["mouse_toggle", "fp_toggle"]);
+    assert.equal(clusters[0].actionIds[0], "alt_fire");
+    assert.equal(clusters[0].actionIds.at(-1), "crouch");
+  });
+});
