@@ -72,6 +72,8 @@
         retry: "Retry",
         applying: "Applying\u2026",
       },
+      noVisibleStep:
+        "wizard.toml has no step to show first: every step has a show_if condition, so none can be shown before an answer is given. Give at least one step no condition.",
     },
     dialogs: {
       controlsChanged: {

@@ -1,78 +1,14 @@
 // The real program, driven end to end through WebKitWebDriver under Xvfb.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { setTimeout as delay } from "node:timers/promises";
 
-import { Driver } from "./webdriver.mjs";
+import { finish, here, launch, program, scratchSpace, shownScreen, waitForWindowTitle, windowTitles } from "./helpers.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
-const build = process.env.TUNEWRIGHT_BUILD_DIR ?? path.join(root, "build");
-const program = path.join(build, "tunewright");
-const testProgram = path.join(build, "tunewright-webdriver");
-const shots = path.join(build, "screenshots");
-const demo = path.join(root, "examples/demo-game");
-
-let scratchRoot;
-before(() => {
-  scratchRoot = fs.mkdtempSync(path.join(os.tmpdir(), "tunewright-e2e-"));
-  fs.mkdirSync(shots, { recursive: true });
-});
-after(() => fs.rmSync(scratchRoot, { recursive: true, force: true }));
-
-// A game folder to run in: a copy of the demo, or an empty folder.
-function gameFolder(name, { fromDemo = true } = {}) {
-  const folder = path.join(scratchRoot, name);
-  if (fromDemo) fs.cpSync(demo, folder, { recursive: true });
-  else fs.mkdirSync(folder, { recursive: true });
-  return folder;
-}
-
-// Starts the test build in `folder` through the driver. The program is started through a small
-// script that records its exit status, so a test can check how it ended.
-async function launch(folder) {
-  const status = path.join(folder, ".exit-status");
-  const wrapper = path.join(folder, ".launch.sh");
-  fs.writeFileSync(wrapper, `#!/bin/sh\n"${testProgram}" "$@"\necho $? > "${status}"\n`, { mode: 0o755 });
-  const driver = await Driver.start(folder);
-  await driver.newSession(wrapper);
-  driver.exitStatus = async (timeout = 10000) => {
-    const end = Date.now() + timeout;
-    while (Date.now() < end) {
-      if (fs.existsSync(status)) return fs.readFileSync(status, "utf8").trim();
-      await delay(100);
-    }
-    return null;
-  };
-  return driver;
-}
-
-async function finish(driver) {
-  await driver.deleteSession();
-  driver.stop();
-}
-
-// The native window's title as the window manager sees it.
-function windowTitles() {
-  const tree = spawnSync("xwininfo", ["-root", "-tree"], { encoding: "utf8" }).stdout ?? "";
-  return tree;
-}
-
-// Waits until the screen with this id is the one shown, then saves a screenshot of it.
-async function shownScreen(driver, id, shot) {
-  await driver.waitFor(
-    `const s = document.getElementById(${JSON.stringify(id)});
-     return s && s.getAttribute("aria-hidden") === "false" && getComputedStyle(s).display !== "none";`,
-  );
-  // Let fonts and the picture settle before the picture is taken.
-  await delay(500);
-  fs.writeFileSync(path.join(shots, `${shot}.png`), await driver.screenshot());
-}
+const gameFolder = scratchSpace();
 
 test("the landing screen on the demo folder, and Exit ends the program with status 0", async () => {
   const driver = await launch(gameFolder("landing"));
@@ -86,9 +22,7 @@ test("the landing screen on the demo folder, and Exit ends the program with stat
       "QF Inventory is a different version than this setup tool. Options it doesn't recognize are left as they are.",
     );
     // The native window carries the product's name once the page has set it.
-    const end = Date.now() + 5000;
-    while (!windowTitles().includes('"Gallowind"') && Date.now() < end) await delay(100);
-    assert.ok(windowTitles().includes('"Gallowind"'), windowTitles());
+    assert.ok(await waitForWindowTitle("Gallowind"), windowTitles());
 
     // The window goes away during the click, so the driver may report the click as failed.
     await driver.click(await driver.find("#landing-exit-button")).catch(() => {});

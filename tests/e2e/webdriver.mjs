@@ -15,6 +15,16 @@ async function freePort() {
   });
 }
 
+// WebDriver's codes for the keys the tests press.
+export const Keys = Object.freeze({
+  enter: "\uE007",
+  escape: "\uE00C",
+  pageUp: "\uE00E",
+  pageDown: "\uE00F",
+  left: "\uE012",
+  right: "\uE014",
+});
+
 export class Driver {
   // Starts WebKitWebDriver with the given working directory (the program searches it for the
   // game folder).
@@ -99,6 +109,34 @@ export class Driver {
 
   text(element) {
     return this.command("GET", `/element/${element}/text`);
+  }
+
+  // Performs W3C input actions, then releases whatever they left pressed.
+  async actions(sources) {
+    await this.command("POST", "/actions", { actions: sources });
+    await this.command("DELETE", "/actions");
+  }
+
+  // Presses and releases one key, given as a character or a WebDriver key code such as "\uE007".
+  pressKey(value) {
+    return this.actions([
+      {
+        type: "key",
+        id: "kbd",
+        actions: [
+          { type: "keyDown", value },
+          { type: "keyUp", value },
+        ],
+      },
+    ]);
+  }
+
+  windowRect() {
+    return this.command("GET", "/window/rect");
+  }
+
+  setWindowRect(rect) {
+    return this.command("POST", "/window/rect", rect);
   }
 
   async screenshot() {

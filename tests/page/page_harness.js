@@ -113,11 +113,19 @@ async function loadPage(bridgeOptions = {}) {
     onCall: (name, args) => (bridgeOptions.onCall ? bridgeOptions.onCall(window, name, args) : {}),
   });
   window.tunewright = bridge;
+  // jsdom plays no media; its clips record what the page asks of them instead.
+  const mediaCalls = [];
+  for (const name of ["play", "pause", "load"]) {
+    window.HTMLMediaElement.prototype[name] = function () {
+      mediaCalls.push({ element: this, name });
+      return name === "play" ? window.Promise.resolve() : undefined;
+    };
+  }
   for (const src of scriptSources(window.document)) {
     window.eval(fs.readFileSync(path.join(DIST, src), "utf8"));
   }
   await settle();
-  return { dom, window, document: window.document, bridge };
+  return { dom, window, document: window.document, bridge, mediaCalls };
 }
 
 function callNames(bridge) {

@@ -1,0 +1,94 @@
+// What the end-to-end test files share: scratch game folders, starting the test build through
+// WebKitWebDriver, and waiting for a screen.
+import { before, after } from "node:test";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { setTimeout as delay } from "node:timers/promises";
+
+import { Driver } from "./webdriver.mjs";
+
+export const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, "../..");
+export const build = process.env.TUNEWRIGHT_BUILD_DIR ?? path.join(root, "build");
+export const program = path.join(build, "tunewright");
+export const testProgram = path.join(build, "tunewright-webdriver");
+export const cli = path.join(build, "tunewright-cli");
+export const shots = path.join(build, "screenshots");
+export const demo = path.join(root, "examples/demo-game");
+
+// A scratch folder for the calling test file, made before its tests and removed after them.
+// Returns the function that makes game folders in it: a copy of the demo, or an empty folder.
+export function scratchSpace() {
+  let scratchRoot;
+  before(() => {
+    scratchRoot = fs.mkdtempSync(path.join(os.tmpdir(), "tunewright-e2e-"));
+    fs.mkdirSync(shots, { recursive: true });
+  });
+  after(() => fs.rmSync(scratchRoot, { recursive: true, force: true }));
+  return function gameFolder(name, { fromDemo = true } = {}) {
+    const folder = path.join(scratchRoot, name);
+    if (fromDemo) fs.cpSync(demo, folder, { recursive: true });
+    else fs.mkdirSync(folder, { recursive: true });
+    return folder;
+  };
+}
+
+// Starts the test build in `folder` through the driver. The program is started through a small
+// script that records its exit status, so a test can check how it ended.
+export async function launch(folder) {
+  const status = path.join(folder, ".exit-status");
+  const wrapper = path.join(folder, ".launch.sh");
+  fs.writeFileSync(wrapper, `#!/bin/sh\n"${testProgram}" "$@"\necho $? > "${status}"\n`, { mode: 0o755 });
+  const driver = await Driver.start(folder);
+  await driver.newSession(wrapper);
+  driver.exitStatus = async (timeout = 10000) => {
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+      if (fs.existsSync(status)) return fs.readFileSync(status, "utf8").trim();
+      await delay(100);
+    }
+    return null;
+  };
+  return driver;
+}
+
+export async function finish(driver) {
+  await driver.deleteSession();
+  driver.stop();
+}
+
+// The native windows' titles as the window manager sees them.
+export function windowTitles() {
+  const tree = spawnSync("xwininfo", ["-root", "-tree"], { encoding: "utf8" }).stdout ?? "";
+  return tree;
+}
+
+export async function waitForWindowTitle(title, timeout = 5000) {
+  const end = Date.now() + timeout;
+  const quoted = `"${title}"`;
+  while (!windowTitles().includes(quoted) && Date.now() < end) await delay(100);
+  return windowTitles().includes(quoted);
+}
+
+export async function saveScreenshot(driver, shot) {
+  // Two animation frames: whatever the last command changed has been painted.
+  await driver.executeAsync(
+    "const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done(null)));",
+  );
+  fs.writeFileSync(path.join(shots, `${shot}.png`), await driver.screenshot());
+}
+
+// Waits until the screen with this id is the one shown, then saves a screenshot of it.
+export async function shownScreen(driver, id, shot) {
+  await driver.waitFor(
+    `const s = document.getElementById(${JSON.stringify(id)});
+     return s && s.getAttribute("aria-hidden") === "false" && getComputedStyle(s).display !== "none";`,
+  );
+  if (shot === undefined) return;
+  // Let fonts and the picture settle before the picture is taken.
+  await delay(500);
+  await saveScreenshot(driver, shot);
+}

@@ -1,0 +1,597 @@
+// The mod wizard in the real program: walked with the keyboard and with the mouse on copies of
+// the demo folder, saved, and the files on disk compared with what the chosen writes produce.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+
+import {
+  cli,
+  finish,
+  here,
+  launch,
+  saveScreenshot,
+  scratchSpace,
+  shownScreen,
+  waitForWindowTitle,
+  windowTitles,
+} from "./helpers.mjs";
+import { Keys } from "./webdriver.mjs";
+
+const gameFolder = scratchSpace();
+
+function runCli(folder, command, args = {}) {
+  const run = spawnSync(cli, [command, JSON.stringify(args)], { cwd: folder, encoding: "utf8" });
+  return { status: run.status, value: run.stdout ? JSON.parse(run.stdout) : undefined };
+}
+
+// The wizard as the back end hands it over, read independently of the page.
+function wizardOf(folder) {
+  const loaded = runCli(folder, "load_wizard");
+  assert.equal(loaded.status, 0, JSON.stringify(loaded.value));
+  return loaded.value;
+}
+
+// The preview files wizard.toml names, and the four HUD pictures the page picks by name.
+function previewFiles(folder) {
+  const toml = fs.readFileSync(path.join(folder, "quickforge/wizard.toml"), "utf8");
+  const names = new Set([...toml.matchAll(/"assets\/([^"]+)"/g)].map((match) => match[1]));
+  for (const layout of ["vanilla", "modern"]) {
+    for (const scale of ["original", "expanded"]) names.add(`hud_${layout}_${scale}.jpg`);
+  }
+  return [...names];
+}
+
+const FIXTURE_CLIP = path.join(here, "fixtures/clip.webm");
+const FIXTURE_PICTURE = path.join(here, "fixtures/picture.png");
+
+// A copy of the demo with every preview in place: the demo's own media where they exist, the
+// fixtures for the rest. `clips` are replaced by the 4-second fixture clip, whose length the
+// preview checks rely on.
+function wizardFolder(name, { clips = [] } = {}) {
+  const folder = gameFolder(name);
+  const assets = path.join(folder, "quickforge/assets");
+  fs.mkdirSync(assets, { recursive: true });
+  for (const file of previewFiles(folder)) {
+    const target = path.join(assets, file);
+    if (clips.includes(file)) fs.copyFileSync(FIXTURE_CLIP, target);
+    else if (!fs.existsSync(target)) fs.copyFileSync(file.endsWith(".webm") ? FIXTURE_CLIP : FIXTURE_PICTURE, target);
+  }
+  return folder;
+}
+
+function holds(showIf, answers) {
+  if (showIf === null) return true;
+  return Object.entries(showIf).every(([stepId, expected]) =>
+    Object.hasOwn(answers, stepId) && (Array.isArray(expected) ? expected.includes(answers[stepId]) : expected === answers[stepId]),
+  );
+}
+
+// A fresh copy of the demo with the answers' writes applied by the command-line companion: the
+// files the app must leave behind.
+function referenceFolder(name, answers) {
+  const folder = gameFolder(name);
+  const ops = [];
+  for (const step of wizardOf(folder).steps) {
+    if (!holds(step.show_if, answers)) continue;
+    const option = step.options.find((candidate) => candidate.id === answers[step.id]);
+    if (option && holds(option.show_if, answers)) ops.push(...option.writes);
+  }
+  const applied = runCli(folder, "apply_outputs", { outputRoot: folder, ops });
+  assert.equal(applied.status, 0, JSON.stringify(applied.value));
+  return folder;
+}
+
+function outputFiles(folder) {
+  const configs = fs.readdirSync(path.join(folder, "mod_config")).map((file) => `mod_config/${file}`);
+  return ["graphics.json", "mods.json", ...configs].sort();
+}
+
+function assertSameOutputs(actual, expected) {
+  assert.deepEqual(outputFiles(actual), outputFiles(expected));
+  for (const file of outputFiles(expected)) {
+    assert.equal(fs.readFileSync(path.join(actual, file), "utf8"), fs.readFileSync(path.join(expected, file), "utf8"), file);
+  }
+}
+
+const readJson = (folder, file) => JSON.parse(fs.readFileSync(path.join(folder, file), "utf8"));
+
+// ---------- Driving the screen ----------
+
+async function screenInfo(driver) {
+  return driver.execute(`
+    const cards = [...document.querySelectorAll("#options-grid > .option-card")];
+    const next = document.getElementById("next-button");
+    return {
+      step: state.current_step_id,
+      question: document.getElementById("question-text").textContent,
+      cards: cards.map((card) => card.dataset.optionId),
+      selected: cards.filter((card) => card.getAttribute("aria-pressed") === "true").map((card) => card.dataset.optionId),
+      focused: cards.indexOf(document.activeElement),
+      next: next.textContent,
+      nextDisabled: next.disabled,
+      backDisabled: document.getElementById("back-button").disabled,
+    };`);
+}
+
+async function dialogInfo(driver) {
+  return driver.execute(`
+    return {
+      open: document.body.classList.contains("screen-dialog"),
+      title: document.getElementById("dialog-title").textContent,
+      body: document.getElementById("dialog-body").textContent,
+      buttons: [...document.querySelectorAll("#dialog-actions > button")].map((button) => button.textContent),
+    };`);
+}
+
+const waitForDialog = (driver, title) =>
+  driver.waitFor(`return document.body.classList.contains("screen-dialog") &&
+                  document.getElementById("dialog-title").textContent === ${JSON.stringify(title)};`);
+
+async function clickDialogButton(driver, label) {
+  const { buttons } = await dialogInfo(driver);
+  const index = buttons.indexOf(label);
+  assert.ok(index >= 0, `no dialog button ${label} in ${buttons}`);
+  await driver.click(await driver.find(`#dialog-actions > button:nth-child(${index + 1})`));
+}
+
+// From the landing screen through the settings warning (the demo folder has changed settings).
+async function enterWizard(driver, wizard) {
+  await shownScreen(driver, "screen-landing");
+  await driver.click(await driver.find("#landing-mods-button"));
+  await waitForDialog(driver, "Custom settings will be lost");
+  await clickDialogButton(driver, "Continue");
+  await onStep(driver, wizard, wizard.steps[0].id);
+}
+
+async function onStep(driver, wizard, stepId) {
+  const step = wizard.steps.find((candidate) => candidate.id === stepId);
+  await driver.waitFor(
+    `return state.current_step_id === ${JSON.stringify(stepId)} &&
+            document.getElementById("question-text").textContent === ${JSON.stringify(step.question)} &&
+            document.getElementById("screen-question").getAttribute("aria-hidden") === "false";`,
+  );
+}
+
+const waitForFocus = (driver, index) =>
+  driver.waitFor(`return document.activeElement === document.querySelectorAll("#options-grid > .option-card")[${index}];`);
+
+const waitForSelected = (driver, optionId) =>
+  driver.waitFor(`const card = document.querySelector('#options-grid > .option-card[aria-pressed="true"]');
+                  return card !== null && card.dataset.optionId === ${JSON.stringify(optionId)};`);
+
+// Moves the keyboard focus to the option's card with the arrow and page keys, then presses Enter.
+async function chooseWithKeys(driver, optionId) {
+  const { cards, focused } = await screenInfo(driver);
+  const target = cards.indexOf(optionId);
+  assert.ok(target >= 0, `${optionId} not among ${cards}`);
+  for (let index = focused; index !== target; ) {
+    const forward = target > index;
+    await driver.pressKey(forward ? (index % 2 ? Keys.pageDown : Keys.right) : index % 2 ? Keys.left : Keys.pageUp);
+    index += forward ? 1 : -1;
+    await waitForFocus(driver, index);
+  }
+  await driver.pressKey(Keys.enter);
+  await waitForSelected(driver, optionId);
+}
+
+// Right from the last card moves on (or saves on the last step).
+async function nextWithKeys(driver) {
+  const { cards, focused } = await screenInfo(driver);
+  for (let index = focused; index < cards.length - 1; index++) {
+    await driver.pressKey(Keys.right);
+    await waitForFocus(driver, index + 1);
+  }
+  await driver.pressKey(Keys.right);
+}
+
+async function clickCard(driver, optionId) {
+  await driver.click(await driver.find(`#options-grid > .option-card[data-option-id=${JSON.stringify(optionId)}]`));
+  await waitForSelected(driver, optionId);
+}
+
+// For the screenshots only: the step's pictures decoded, its clips showing a frame and its stills
+// on theirs. Media that fail are removed by the page, so they never hold this up; a slow machine
+// only gets a less complete picture.
+async function screenshotStep(driver, shot) {
+  await driver
+    .waitFor(
+      `const parked = (video) => !video.classList.contains("option-card__video--still") ||
+                                 (!video.seeking && video.currentTime > 0);
+       return [...document.querySelectorAll("#options-grid img")].every((img) => img.complete) &&
+              [...document.querySelectorAll("#options-grid video")].every((video) => video.readyState >= 2 && parked(video));`,
+      { timeout: 5000 },
+    )
+    .catch(() => {});
+  await saveScreenshot(driver, shot);
+}
+
+const clickNext = async (driver) => driver.click(await driver.find("#next-button"));
+const clickBack = async (driver) => driver.click(await driver.find("#back-button"));
+
+// ---------- Tests ----------
+
+const WIDESCREEN_THIRD_PERSON = {
+  aspect_ratio: "widescreen",
+  perspective: "third_person",
+  crosshair: "Dynamic",
+  hud_layout: "modern",
+  hud_scale: "expanded",
+  startup: "None",
+  cheats: "on",
+};
+
+test("the whole demo wizard with the keyboard: every step, Save, and the files on disk", async () => {
+  const folder = wizardFolder("keyboard");
+  const wizard = wizardOf(folder);
+  const driver = await launch(folder);
+  try {
+    await enterWizard(driver, wizard);
+    assert.ok(await waitForWindowTitle("Quickforge Setup"), windowTitles());
+
+    // hud_scale is answered by the widescreen preset: only Right is needed there.
+    const walk = [
+      ["aspect_ratio", "widescreen"],
+      ["perspective", "third_person"],
+      ["crosshair", "Dynamic"],
+      ["hud_layout", "modern"],
+      ["hud_scale", null],
+      ["startup", "None"],
+      ["cheats", "on"],
+    ];
+    const given = {};
+    for (const [index, [stepId, optionId]] of walk.entries()) {
+      await onStep(driver, wizard, stepId);
+      if (optionId !== null) await chooseWithKeys(driver, optionId);
+      const step = wizard.steps.find((candidate) => candidate.id === stepId);
+      given[stepId] = optionId ?? given[stepId];
+      Object.assign(given, step.options.find((option) => option.id === given[stepId]).presets);
+      const info = await screenInfo(driver);
+      assert.deepEqual(info.selected, [given[stepId]], stepId);
+      assert.equal(info.next, index === walk.length - 1 ? "Save" : "Next", stepId);
+      // The count of steps grows once the classic camera brings in the crosshair step.
+      const shown = wizard.steps.filter((candidate) => holds(candidate.show_if, given)).length;
+      const progress = await driver.execute(`return document.getElementById("progress-bar").getAttribute("aria-valuenow");`);
+      assert.equal(progress, String(Math.round(((index + 1) / shown) * 100)), stepId);
+      await screenshotStep(driver, `wizard-${index + 1}-${stepId}`);
+      await nextWithKeys(driver);
+    }
+
+    await waitForDialog(driver, "Settings applied");
+    assert.deepEqual((await dialogInfo(driver)).buttons, ["Back to menu", "Configure keys", "Quit"]);
+    await saveScreenshot(driver, "wizard-saved");
+
+    assertSameOutputs(folder, referenceFolder("keyboard-expected", WIDESCREEN_THIRD_PERSON));
+    assert.equal(readJson(folder, "graphics.json").display.aspect_ratio, "Expand");
+    assert.equal(readJson(folder, "mod_config/kvtr_better_first_person.json").storage.crosshair_tp, "Dynamic");
+    assert.equal(readJson(folder, "mod_config/kvtr_better_hud.json").storage.hud_scale, "Expanded");
+    assert.ok(readJson(folder, "mods.json").enabled_mods.includes("kvtr_cheats"));
+
+    await clickDialogButton(driver, "Back to menu");
+    await shownScreen(driver, "screen-landing");
+    assert.ok(await waitForWindowTitle("Gallowind"), windowTitles());
+  } finally {
+    await finish(driver);
+  }
+});
+
+test("the demo wizard with the mouse: a preset, a step hidden and shown again, Save and Quit", async () => {
+  const folder = wizardFolder("mouse");
+  const wizard = wizardOf(folder);
+  const driver = await launch(folder);
+  try {
+    await enterWizard(driver, wizard);
+    await clickCard(driver, "standard");
+    await clickNext(driver);
+    await onStep(driver, wizard, "perspective");
+    await clickCard(driver, "third_person");
+    await clickNext(driver);
+    await onStep(driver, wizard, "crosshair");
+    await clickCard(driver, "Dynamic");
+
+    // The first-person camera hides the crosshair step and offers the immersive HUD.
+    await clickBack(driver);
+    await onStep(driver, wizard, "perspective");
+    await clickCard(driver, "first_person");
+    await clickNext(driver);
+    await onStep(driver, wizard, "hud_layout");
+    assert.deepEqual((await screenInfo(driver)).cards, ["original", "modern", "immersive"]);
+
+    // Back to the classic camera: the crosshair step returns with its answer.
+    await clickBack(driver);
+    await onStep(driver, wizard, "perspective");
+    await clickCard(driver, "third_person");
+    await clickNext(driver);
+    await onStep(driver, wizard, "crosshair");
+    assert.deepEqual((await screenInfo(driver)).selected, ["Dynamic"]);
+    await clickBack(driver);
+    await onStep(driver, wizard, "perspective");
+    await clickCard(driver, "first_person");
+    await clickNext(driver);
+
+    await onStep(driver, wizard, "hud_layout");
+    await clickCard(driver, "immersive");
+    await clickNext(driver);
+
+    // Pre-answered by the 4:3 screen: selected on arrival, Next ready without a click.
+    await onStep(driver, wizard, "hud_scale");
+    const preset = await screenInfo(driver);
+    assert.deepEqual(preset.selected, ["original"]);
+    assert.equal(preset.nextDisabled, false);
+    await clickNext(driver);
+
+    await onStep(driver, wizard, "startup");
+    await clickCard(driver, "Light");
+    await clickNext(driver);
+    await onStep(driver, wizard, "cheats");
+    await clickCard(driver, "off");
+    assert.equal((await screenInfo(driver)).next, "Save");
+    await clickNext(driver);
+    await waitForDialog(driver, "Settings applied");
+
+    // The crosshair answer stayed behind while its step was hidden, and writes nothing.
+    assertSameOutputs(
+      folder,
+      referenceFolder("mouse-expected", {
+        aspect_ratio: "standard",
+        perspective: "first_person",
+        hud_layout: "immersive",
+        hud_scale: "original",
+        startup: "Light",
+        cheats: "off",
+      }),
+    );
+    assert.equal(readJson(folder, "mod_config/kvtr_better_first_person.json").storage.crosshair_tp, "Static");
+    assert.equal(readJson(folder, "mod_config/kvtr_better_hud.json").storage.console_style, "None");
+    assert.equal(readJson(folder, "graphics.json").display.aspect_ratio, "Original");
+
+    // The window goes away during the click, so the driver may report the click as failed.
+    await clickDialogButton(driver, "Quit").catch(() => {});
+    assert.equal(await driver.exitStatus(), "0");
+  } finally {
+    await finish(driver);
+  }
+});
+
+test("a failed save shows why and offers Retry, which succeeds once the cause is gone", async () => {
+  const folder = wizardFolder("failure");
+  const wizard = wizardOf(folder);
+  const graphics = path.join(folder, "graphics.json");
+  const original = fs.readFileSync(graphics, "utf8");
+  fs.rmSync(graphics);
+  fs.mkdirSync(graphics);
+  const driver = await launch(folder);
+  try {
+    await enterWizard(driver, wizard);
+    for (const [stepId, optionId] of Object.entries(WIDESCREEN_THIRD_PERSON)) {
+      await onStep(driver, wizard, stepId);
+      await clickCard(driver, optionId);
+      await clickNext(driver);
+    }
+    await waitForDialog(driver, "Could not apply settings");
+    const failure = await dialogInfo(driver);
+    assert.equal(failure.body, `${graphics}: Is a directory`);
+    assert.deepEqual(failure.buttons, ["OK"]);
+    await saveScreenshot(driver, "wizard-save-failed");
+    await clickDialogButton(driver, "OK");
+
+    // Back leaves the retry state; saving again fails the same way.
+    await clickBack(driver);
+    await onStep(driver, wizard, "startup");
+    const retry = await screenInfo(driver);
+    assert.deepEqual([retry.next, retry.nextDisabled], ["Next", false], "Back leaves the retry state");
+    await clickNext(driver);
+    await onStep(driver, wizard, "cheats");
+    await clickNext(driver);
+    await waitForDialog(driver, "Could not apply settings");
+    await clickDialogButton(driver, "OK");
+    assert.deepEqual(await screenInfo(driver).then((info) => [info.next, info.nextDisabled]), ["Retry", false]);
+
+    fs.rmdirSync(graphics);
+    fs.writeFileSync(graphics, original);
+    await clickNext(driver);
+    await waitForDialog(driver, "Settings applied");
+    assertSameOutputs(folder, referenceFolder("failure-expected", WIDESCREEN_THIRD_PERSON));
+  } finally {
+    await finish(driver);
+  }
+});
+
+test("Escape and Left on the first card of the first step return to the menu; entering again starts over", async () => {
+  const folder = wizardFolder("leaving");
+  const wizard = wizardOf(folder);
+  const driver = await launch(folder);
+  try {
+    await enterWizard(driver, wizard);
+    await chooseWithKeys(driver, "widescreen");
+    await driver.pressKey(Keys.escape);
+    await shownScreen(driver, "screen-landing");
+    assert.ok(await waitForWindowTitle("Gallowind"), windowTitles());
+
+    await enterWizard(driver, wizard);
+    const fresh = await screenInfo(driver);
+    assert.deepEqual(fresh.selected, [], "answers start over");
+    assert.equal(fresh.focused, 1, "the focused card's place is kept");
+    await driver.pressKey(Keys.left);
+    await waitForFocus(driver, 0);
+    await driver.pressKey(Keys.left);
+    await shownScreen(driver, "screen-landing");
+  } finally {
+    await finish(driver);
+  }
+});
+
+// Samples a clip on every animation frame until its time has wrapped round once and come back
+// past its fade-in, or until the time is up.
+const SAMPLE_LOOP = `
+  const [selector, limitMs] = arguments;
+  const done = arguments[arguments.length - 1];
+  const video = document.querySelector(selector);
+  if (!video) return done({ error: "no clip" });
+  const samples = [];
+  const started = performance.now();
+  let wrapped = false;
+  const sample = () => {
+    const time = video.currentTime;
+    const opacity = Number(getComputedStyle(video).opacity);
+    if (samples.length > 0 && time < samples[samples.length - 1].time) wrapped = true;
+    samples.push({ time, opacity });
+    if ((wrapped && time > 1) || performance.now() - started > limitMs) {
+      done({ samples, wrapped, duration: video.duration, paused: video.paused, connected: video.isConnected });
+    } else {
+      requestAnimationFrame(sample);
+    }
+  };
+  requestAnimationFrame(sample);`;
+
+const frameOf = (driver, optionId) =>
+  driver.execute(`
+    const preview = document.querySelector('.option-card[data-option-id=${JSON.stringify(optionId)}] .option-card__preview');
+    const media = preview.querySelector("img, video");
+    const box = preview.getBoundingClientRect();
+    const mediaBox = media ? media.getBoundingClientRect() : null;
+    return {
+      frame: ["crop", "widescreen", "pillarbox"].filter((name) => preview.classList.contains("preview-thumb--" + name)),
+      ratio: box.width / box.height,
+      mediaShare: mediaBox ? mediaBox.width / box.width : null,
+    };`);
+
+const COLUMN_COUNT = `getComputedStyle(document.getElementById("options-grid")).gridTemplateColumns.split(" ").length`;
+const gridColumns = (driver) => driver.execute(`return ${COLUMN_COUNT};`);
+
+test("previews: framing follows the screen shape, clips loop with fades, the still parks mid-clip", async () => {
+  const folder = wizardFolder("previews", { clips: ["aspect_widescreen.webm", "startup_original.webm"] });
+  const wizard = wizardOf(folder);
+  const driver = await launch(folder);
+  try {
+    await enterWizard(driver, wizard);
+    const standard = await frameOf(driver, "standard");
+    assert.deepEqual(standard.frame, ["pillarbox"]);
+    assert.ok(Math.abs(standard.ratio - 16 / 9) < 0.02, JSON.stringify(standard));
+    assert.ok(Math.abs(standard.mediaShare - 0.75) < 0.01, JSON.stringify(standard));
+    assert.deepEqual((await frameOf(driver, "widescreen")).frame, ["widescreen"]);
+
+    const loop = await driver.executeAsync(SAMPLE_LOOP, ['.option-card[data-option-id="widescreen"] video', 15000]);
+    assert.ok(loop.wrapped, `the clip never looped: ${JSON.stringify(loop).slice(0, 400)}`);
+    assert.ok(Math.abs(loop.duration - 4) < 0.1, String(loop.duration));
+    // Loose bounds: a busy machine draws fewer frames, and a fade may be caught only part-way.
+    const opacities = loop.samples.map((sample) => sample.opacity);
+    assert.ok(Math.min(...opacities) < 0.5, `never faded: ${Math.min(...opacities)}`);
+    assert.equal(Math.max(...opacities), 1, "never fully shown");
+    const fading = loop.samples.filter((sample) => sample.opacity > 0.02 && sample.opacity < 0.98);
+    assert.ok(fading.length >= 2, `fades jump instead of running: ${fading.length} in-between frames`);
+
+    // Widescreen chosen: later previews are 16:9; with 4:3 they are cropped to 4:3.
+    await clickCard(driver, "widescreen");
+    await clickNext(driver);
+    await onStep(driver, wizard, "perspective");
+    const wide = await frameOf(driver, "third_person");
+    assert.deepEqual(wide.frame, ["widescreen"]);
+    assert.ok(Math.abs(wide.ratio - 16 / 9) < 0.02, JSON.stringify(wide));
+    await clickBack(driver);
+    await onStep(driver, wizard, "aspect_ratio");
+    await clickCard(driver, "standard");
+    await clickNext(driver);
+    await onStep(driver, wizard, "perspective");
+    const cropped = await frameOf(driver, "third_person");
+    assert.deepEqual(cropped.frame, ["crop"]);
+    assert.ok(Math.abs(cropped.ratio - 4 / 3) < 0.02, JSON.stringify(cropped));
+
+    for (const [stepId, optionId] of [
+      ["perspective", "first_person"],
+      ["hud_layout", "original"],
+    ]) {
+      await onStep(driver, wizard, stepId);
+      await clickCard(driver, optionId);
+      await clickNext(driver);
+    }
+    await onStep(driver, wizard, "hud_scale");
+    const hudPictures = await driver.execute(
+      `return [...document.querySelectorAll("#options-grid img")].map((img) => decodeURIComponent(img.src).split("/").pop());`,
+    );
+    assert.deepEqual(hudPictures, ["hud_vanilla_original.jpg", "hud_vanilla_expanded.jpg"]);
+    await clickNext(driver);
+
+    await onStep(driver, wizard, "startup");
+    const startup = wizard.steps.find((step) => step.id === "startup");
+    const darken = startup.options.find((option) => option.id === "Original").preview_still_darken;
+    const still = await driver.waitFor(`
+      const video = document.querySelector(".option-card__video--still");
+      if (!video || video.readyState < 2 || video.seeking || !(video.duration > 0)) return null;
+      if (Math.abs(video.currentTime - video.duration / 2) > 0.1) return null;
+      return { time: video.currentTime, duration: video.duration, paused: video.paused, filter: getComputedStyle(video).filter };`);
+    assert.equal(still.paused, true);
+    assert.equal(still.filter, `grayscale(1) brightness(${darken})`);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const later = await driver.execute(`return document.querySelector(".option-card__video--still").currentTime;`);
+    assert.equal(later, still.time, "the still stays on its frame");
+  } finally {
+    await finish(driver);
+  }
+});
+
+const MANY_CHOICES = `[meta]
+title = "Many choices"
+
+[[steps]]
+id = "colour"
+question = "Pick a colour"
+output = { file = "colour.json", path = "colour" }
+${Array.from({ length: 7 }, (_, n) => `
+[[steps.options]]
+id = "c${n}"
+label = "Colour ${n}"
+image = "assets/cheats_off.jpg"
+`).join("")}`;
+
+test("the option grid: three and two columns at 1280 and 900 pixels wide", async () => {
+  const folder = wizardFolder("layout");
+  const wizard = wizardOf(folder);
+  const driver = await launch(folder);
+  const resize = async (width) => {
+    await driver.setWindowRect({ width, height: 900 });
+    await driver.waitFor(`return window.innerWidth === ${width};`);
+  };
+  const waitForColumns = (count) => driver.waitFor(`return ${COLUMN_COUNT} === ${count};`);
+  try {
+    await enterWizard(driver, wizard);
+    assert.equal(await driver.execute("return window.innerWidth;"), 1280);
+    for (const [stepId, optionId] of [
+      ["aspect_ratio", "standard"],
+      ["perspective", "first_person"],
+      ["hud_layout", "modern"],
+      ["hud_scale", "original"],
+    ]) {
+      await onStep(driver, wizard, stepId);
+      if (stepId === "aspect_ratio") assert.equal(await gridColumns(driver), 2);
+      await clickCard(driver, optionId);
+      await clickNext(driver);
+    }
+    await onStep(driver, wizard, "startup");
+    await waitForColumns(3);
+
+    // Full screen ignores window sizes; a normal window follows them.
+    await driver.execute("tunewright.window.setFullscreen(false); return null;");
+    await resize(900);
+    await waitForColumns(3);
+    await screenshotStep(driver, "wizard-900-three-cards");
+
+    // A wizard with seven cards, read again from disk on the next visit.
+    fs.writeFileSync(path.join(folder, "quickforge/wizard.toml"), MANY_CHOICES);
+    // Escape walks back step by step: startup is the fifth shown step.
+    for (let n = 0; n < 5; n++) await driver.pressKey(Keys.escape);
+    await shownScreen(driver, "screen-landing");
+    await driver.click(await driver.find("#landing-mods-button"));
+    await waitForDialog(driver, "Custom settings will be lost");
+    await clickDialogButton(driver, "Continue");
+    await driver.waitFor(`return state.current_step_id === "colour";`);
+    await waitForColumns(2);
+    await screenshotStep(driver, "wizard-900-seven-cards");
+    await resize(1280);
+    await waitForColumns(3);
+    await screenshotStep(driver, "wizard-1280-seven-cards");
+  } finally {
+    await finish(driver);
+  }
+});

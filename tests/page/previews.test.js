@@ -1,0 +1,501 @@
+"use strict";
+
+const { test, describe } = require("node:test");
+const assert = require("node:assert/strict");
+const { deferred, loadPage, settle } = require("./page_harness");
+const { cardsOf, clickCard, demoWizard, openWizard, option, step } = require("./wizard_fixture");
+
+const FRAMES = ["preview-thumb--crop", "preview-thumb--widescreen", "preview-thumb--pillarbox"];
+
+function frameOf(element) {
+  return FRAMES.filter((name) => element.classList.contains(name));
+}
+
+// A page with a loaded wizard, an area in the document to mount into, and the
+// answers given.
+async function previewPage({ wizard = demoWizard(), answers = {}, bridge = {} } = {}) {
+  const page = await loadPage(bridge);
+  const { window, document } = page;
+  window.state.wizard = wizard;
+  window.state.projectDir = wizard.project_dir;
+  window.state.answers = { ...answers };
+  const area = document.createElement("span");
+  area.className = "option-card__preview preview-thumb";
+  document.body.appendChild(area);
+  return { ...page, area };
+}
+
+// Gives a jsdom clip the clock and length a real one would report; a seek can
+// be refused.
+function fakeClock(video, { duration, currentTime = 0, refuseSeek = false }) {
+  let now = currentTime;
+  const seeks = [];
+  Object.defineProperty(video, "duration", { configurable: true, get: () => duration });
+  Object.defineProperty(video, "currentTime", {
+    configurable: true,
+    get: () => now,
+    set: (value) => {
+      if (refuseSeek) throw new Error("InvalidStateError");
+      seeks.push(value);
+      now = value;
+    },
+  });
+  return {
+    seeks,
+    at(time) {
+      now = time;
+    },
+  };
+}
+
+function assertOpacity(video, expected) {
+  if (expected === null) {
+    assert.equal(video.style.opacity, "");
+    return;
+  }
+  const actual = Number(video.style.opacity);
+  assert.ok(Math.abs(actual - expected) < 1e-9, `opacity ${video.style.opacity}, expected ${expected}`);
+}
+
+function fire(window, element, name) {
+  element.dispatchEvent(new window.Event(name));
+}
+
+describe("preview constants", () => {
+  test("have their values", async () => {
+    const { window } = await loadPage();
+    assert.equal(window.DEFAULT_PREVIEW_FADE_MS, 500);
+    assert.equal(window.DEFAULT_PREVIEW_STILL_DARKEN, 0.4);
+    assert.equal(window.PREVIEW_STILL_SEEK_RATIO, 0.5);
+    assert.equal(window.DEFAULT_WIDESCREEN_PREVIEW_STEP_ID, "aspect_ratio");
+    assert.equal(window.DEFAULT_WIDESCREEN_PREVIEW_OPTION_ID, "widescreen");
+  });
+
+  const paths = [
+    ["assets/a.webm", true],
+    ["assets/a.WebM", true],
+    ["a.webm.jpg", false],
+    ["assets/webm", false],
+    ["a.webmx", false],
+    ["", false],
+  ];
+  for (const [path, video] of paths) {
+    test(`${JSON.stringify(path)} ${video ? "is" : "is not"} a video path`, async () => {
+      const { window } = await loadPage();
+      assert.equal(window.PREVIEW_VIDEO_EXT.test(path), video);
+    });
+  }
+});
+
+describe("framing", () => {
+  const configs = [
+    ["defaults when meta names nothing", null, null, { stepId: "aspect_ratio", optionId: "widescreen" }],
+    ["the meta's own step and option", "screen", "wide", { stepId: "screen", optionId: "wide" }],
+  ];
+  for (const [name, stepId, optionId, expected] of configs) {
+    test(`previewWidescreenConfig: ${name}`, async () => {
+      const wizard = demoWizard();
+      wizard.meta.preview_letterbox_step_id = stepId;
+      wizard.meta.preview_letterbox_option_id = optionId;
+      const { window } = await previewPage({ wizard });
+      assert.deepEqual({ ...window.previewWidescreenConfig() }, expected);
+    });
+  }
+
+  test("previewWidescreenConfig without a wizard gives the defaults", async () => {
+    const { window } = await loadPage();
+    assert.deepEqual({ ...window.previewWidescreenConfig() }, { stepId: "aspect_ratio", optionId: "widescreen" });
+  });
+
+  // [name, step id, option id, answers, expected class]
+  const cases = [
+    ["the widescreen option on its own step", "aspect_ratio", "widescreen", {}, "preview-thumb--widescreen"],
+    ["another option on the widescreen step", "aspect_ratio", "standard", {}, "preview-thumb--pillarbox"],
+    ["the widescreen step even after widescreen was chosen", "aspect_ratio", "standard", { aspect_ratio: "widescreen" }, "preview-thumb--pillarbox"],
+    ["a later step after widescreen", "perspective", "first_person", { aspect_ratio: "widescreen" }, "preview-thumb--widescreen"],
+    ["a later step after standard", "perspective", "first_person", { aspect_ratio: "standard" }, "preview-thumb--crop"],
+    ["a later step before any answer", "cheats", "on", {}, "preview-thumb--crop"],
+    ["the template step, always", "template", "anything", { aspect_ratio: "standard" }, "preview-thumb--widescreen"],
+  ];
+  for (const [name, stepId, optionId, answers, expected] of cases) {
+    test(`resolvePreviewThumbClass: ${name}`, async () => {
+      const { window } = await previewPage({ answers });
+      assert.equal(window.resolvePreviewThumbClass({ id: stepId }, { id: optionId }), expected);
+    });
+  }
+
+  test("resolvePreviewThumbClass follows the widescreen step and option named in meta", async () => {
+    const wizard = demoWizard();
+    wizard.meta.preview_letterbox_step_id = "perspective";
+    wizard.meta.preview_letterbox_option_id = "third_person";
+    const { window } = await previewPage({ wizard, answers: { aspect_ratio: "widescreen", perspective: "third_person" } });
+    assert.equal(window.resolvePreviewThumbClass({ id: "aspect_ratio" }, { id: "widescreen" }), "preview-thumb--widescreen");
+    assert.equal(window.resolvePreviewThumbClass({ id: "perspective" }, { id: "first_person" }), "preview-thumb--pillarbox");
+    assert.equal(window.resolvePreviewThumbClass({ id: "perspective" }, { id: "third_person" }), "preview-thumb--widescreen");
+  });
+
+  test("applyPreviewThumbMode leaves exactly one framing class and the others alone", async () => {
+    const { window, area } = await previewPage({ answers: { aspect_ratio: "standard" } });
+    area.classList.add("preview-thumb--widescreen", "preview-thumb--pillarbox");
+    window.applyPreviewThumbMode(area, { id: "cheats" }, { id: "on" });
+    assert.deepEqual(frameOf(area), ["preview-thumb--crop"]);
+    assert.ok(area.classList.contains("option-card__preview") && area.classList.contains("preview-thumb"));
+  });
+
+  test("choosing the screen shape reframes its cards and every later step", async () => {
+    const { window, document } = await openWizard();
+    const frames = () => cardsOf(document).map((card) => frameOf(card.firstElementChild)[0]);
+    assert.deepEqual(frames(), ["preview-thumb--pillarbox", "preview-thumb--widescreen"]);
+    clickCard(document, "widescreen");
+    assert.deepEqual(frames(), ["preview-thumb--pillarbox", "preview-thumb--widescreen"]);
+    document.getElementById("next-button").click();
+    assert.deepEqual(frames(), ["preview-thumb--widescreen", "preview-thumb--widescreen"]);
+    document.getElementById("back-button").click();
+    clickCard(document, "standard");
+    document.getElementById("next-button").click();
+    assert.deepEqual(frames(), ["preview-thumb--crop", "preview-thumb--crop"]);
+  });
+});
+
+describe("choice of media", () => {
+  const kinds = (area) =>
+    [...area.children].map((child) => [child.tagName, child.className]);
+
+  // [name, step id, option fields, expected elements]
+  const cases = [
+    ["a picture", "cheats", { image: "assets/cheats_off.jpg" }, [["IMG", "option-card__image"]]],
+    ["a clip", "cheats", { image: "assets/cheats_on.webm" }, [["VIDEO", "option-card__video"]]],
+    ["a clip in capitals", "cheats", { image: "assets/CHEATS_ON.WEBM" }, [["VIDEO", "option-card__video"]]],
+    ["nothing for an empty path", "cheats", { image: "" }, []],
+    [
+      "a still from a clip, not the picture",
+      "startup",
+      { image: "assets/startup_light.jpg", preview_still_from: "  assets/startup_original.webm " },
+      [["VIDEO", "option-card__video option-card__video--still"]],
+    ],
+    ["nothing for a still from a picture, not the picture either", "startup", { image: "assets/a.jpg", preview_still_from: "assets/b.png" }, []],
+    ["the picture when the still path is blank", "startup", { image: "assets/a.jpg", preview_still_from: "   " }, [["IMG", "option-card__image"]]],
+  ];
+  for (const [name, stepId, fields, expected] of cases) {
+    test(name, async () => {
+      const { window, area } = await previewPage();
+      window.mountOptionPreview(area, { id: stepId }, option(stepId, "x", fields));
+      assert.deepEqual(kinds(area), expected);
+    });
+  }
+
+  // [hud_layout answer, hud_scale option, picture]
+  const hud = [
+    ["original", "expanded", "assets/hud_vanilla_expanded.jpg"],
+    ["original", "original", "assets/hud_vanilla_original.jpg"],
+    ["original", "huge", "assets/hud_vanilla_original.jpg"],
+    ["modern", "expanded", "assets/hud_modern_expanded.jpg"],
+    ["immersive", "original", "assets/hud_modern_original.jpg"],
+    [undefined, "expanded", "assets/hud_modern_expanded.jpg"],
+  ];
+  for (const [layout, scale, picture] of hud) {
+    test(`HUD size ${scale} after layout ${layout} shows ${picture}`, async () => {
+      const answers = layout === undefined ? {} : { hud_layout: layout };
+      const { window, area, bridge } = await previewPage({ answers });
+      window.mountOptionPreview(area, { id: "hud_scale" }, option("hud_scale", scale, { image: "assets/ignored.webm" }));
+      await settle();
+      assert.deepEqual(bridge.calls.find((call) => call.name === "joinPath").args, ["/games/q/quickforge", picture]);
+      assert.equal(area.querySelector("img").getAttribute("src"), `file:///games/q/quickforge/${picture}`);
+    });
+  }
+
+  test("the HUD pictures follow a layout changed on the step before", async () => {
+    const { window, document } = await openWizard();
+    window.state.answers.hud_layout = "original";
+    window.state.current_step_id = "hud_scale";
+    window.renderStep();
+    await settle();
+    const sources = () => cardsOf(document).map((card) => card.querySelector("img").getAttribute("src"));
+    assert.deepEqual(sources(), [
+      "file:///games/q/quickforge/assets/hud_vanilla_original.jpg",
+      "file:///games/q/quickforge/assets/hud_vanilla_expanded.jpg",
+    ]);
+    document.getElementById("back-button").click();
+    clickCard(document, "modern");
+    document.getElementById("next-button").click();
+    await settle();
+    assert.deepEqual(sources(), [
+      "file:///games/q/quickforge/assets/hud_modern_original.jpg",
+      "file:///games/q/quickforge/assets/hud_modern_expanded.jpg",
+    ]);
+  });
+});
+
+describe("loading media", () => {
+  test("adds the element at once and gives it the local address of project folder + path when known", async () => {
+    const joined = deferred();
+    const { window, area, bridge } = await previewPage({ bridge: { onCall: () => ({}) } });
+    bridge.joinPath = (folder, relative) => {
+      bridge.calls.push({ name: "joinPath", args: [folder, relative] });
+      return joined.promise;
+    };
+    const image = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "off", { image: "assets/a b#1.jpg" }));
+    assert.equal(image.parentNode, area);
+    assert.equal(image.getAttribute("alt"), "");
+    assert.equal(image.hasAttribute("src"), false);
+    await settle();
+    assert.deepEqual(bridge.calls.at(-1), { name: "joinPath", args: ["/games/q/quickforge", "assets/a b#1.jpg"] });
+    joined.resolve("/games/q/quickforge/assets/a b#1.jpg");
+    await settle();
+    assert.deepEqual(bridge.calls.at(-1), { name: "localFileUrl", args: ["/games/q/quickforge/assets/a b#1.jpg"] });
+    assert.equal(image.getAttribute("src"), "file:///games/q/quickforge/assets/a b#1.jpg");
+  });
+
+  test("previewAssetUrl resolves through both bridge operations", async () => {
+    const { window } = await previewPage();
+    assert.equal(await window.previewAssetUrl("assets/x.webm"), "file:///games/q/quickforge/assets/x.webm");
+  });
+
+  const failures = [
+    ["the element reports an error", (window, element) => fire(window, element, "error")],
+    ["the path cannot be joined", null],
+  ];
+  for (const [name, fail] of failures) {
+    for (const [kind, fields] of [
+      ["picture", { image: "assets/a.jpg" }],
+      ["clip", { image: "assets/a.webm" }],
+      ["still", { preview_still_from: "assets/a.webm" }],
+    ]) {
+      test(`a ${kind} is removed silently when ${name}`, async () => {
+        const { window, area, bridge, document } = await previewPage();
+        if (!fail) bridge.joinPath = () => Promise.reject("no such folder");
+        area.appendChild(document.createElement("i")).className = "badge";
+        const element = window.mountOptionPreview(area, { id: "startup" }, option("startup", "x", fields));
+        await settle();
+        if (fail) fail(window, element);
+        await settle();
+        assert.equal(element.parentNode, null);
+        assert.deepEqual([...area.children].map((child) => child.className), ["badge"], "the rest of the area stays");
+      });
+    }
+  }
+
+  test("an error is handled once: a later error does not remove anything else", async () => {
+    const { window, area } = await previewPage();
+    const image = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "off", { image: "assets/a.jpg" }));
+    fire(window, image, "error");
+    area.appendChild(image);
+    fire(window, image, "error");
+    assert.equal(image.parentNode, area);
+  });
+
+  test("a clip redrawn away before its address is known is never given one", async () => {
+    const { window, area, mediaCalls } = await previewPage();
+    const video = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
+    area.remove();
+    await settle();
+    assert.equal(video.hasAttribute("src"), false);
+    assert.equal(mediaCalls.length, 0);
+  });
+});
+
+describe("looping clips", () => {
+  test("are muted, loop, start by themselves inline, preload fully and are played once their address is set", async () => {
+    const { window, area, mediaCalls } = await previewPage();
+    const video = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
+    assert.equal(video.muted, true);
+    assert.equal(video.loop, true);
+    assert.equal(video.autoplay, true);
+    assert.equal(video.hasAttribute("playsinline"), true);
+    assert.equal(video.preload, "auto");
+    assert.deepEqual(mediaCalls, []);
+    await settle();
+    assert.equal(video.getAttribute("src"), "file:///games/q/quickforge/assets/a.webm");
+    assert.deepEqual(mediaCalls.map((call) => [call.element === video, call.name]), [[true, "play"]]);
+  });
+
+  test("a refused start is ignored", async () => {
+    const { window, area } = await previewPage();
+    window.HTMLMediaElement.prototype.play = () => Promise.reject(new Error("NotAllowedError"));
+    const video = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
+    await settle();
+    assert.equal(video.parentNode, area);
+  });
+
+  // [name, duration s, time s, fade in ms, fade out ms, opacity (null = unchanged)]
+  const fades = [
+    ["0.8 s clip, 500/500 ms fades shrink to 0.4 s: at 0.2 s", 0.8, 0.2, 500, 500, 0.5],
+    ["0.8 s clip at 0.7 s", 0.8, 0.7, 500, 500, 0.25],
+    ["0.8 s clip at its middle", 0.8, 0.4, 500, 500, 1],
+    ["fading in", 4, 0.1, 400, 600, 0.25],
+    ["fully shown", 4, 2, 400, 600, 1],
+    ["fading out", 4, 3.7, 400, 600, 0.5],
+    ["at the very start", 4, 0, 400, 600, 0],
+    ["at the very end", 4, 4, 400, 600, 0],
+    ["no fade-in", 4, 0, 0, 600, 1],
+    ["no fade-out", 4, 3.99, 400, 0, 1],
+    ["unknown length changes nothing", Number.NaN, 0, 400, 600, null],
+    ["endless stream changes nothing", Number.POSITIVE_INFINITY, 0, 400, 600, null],
+    ["zero length changes nothing", 0, 0, 400, 600, null],
+  ];
+  for (const [name, duration, time, fadeIn, fadeOut, opacity] of fades) {
+    test(`fade: ${name} -> ${opacity ?? "unchanged"}`, async () => {
+      const { window, document } = await loadPage();
+      const video = document.createElement("video");
+      fakeClock(video, { duration, currentTime: time });
+      window.attachPreviewVideoLoopFade(video, fadeIn, fadeOut);
+      fire(window, video, "timeupdate");
+      assertOpacity(video, opacity);
+    });
+  }
+
+  test("fade: recomputed on metadata, time updates and seeks", async () => {
+    const { window, document } = await loadPage();
+    const video = document.createElement("video");
+    const clock = fakeClock(video, { duration: 4 });
+    window.attachPreviewVideoLoopFade(video, 400, 600);
+    for (const [time, event, opacity] of [
+      [0.2, "loadedmetadata", 0.5],
+      [2, "timeupdate", 1],
+      [3.85, "seeked", 0.25],
+    ]) {
+      clock.at(time);
+      fire(window, video, event);
+      assertOpacity(video, opacity);
+    }
+  });
+
+  // Fade lengths: the option's, else the wizard's, else 500 ms. A 10 s clip at 0.1 s.
+  const lengths = [
+    ["the option's own", 250, 400, 0.4],
+    ["the wizard's", null, 400, 0.25],
+    ["500 ms", null, null, 0.2],
+    ["an option's 0, which turns the fade off", 0, 400, 1],
+  ];
+  for (const [name, own, shared, opacity] of lengths) {
+    test(`a clip fades in over ${name}`, async () => {
+      const wizard = demoWizard();
+      wizard.meta.preview_fade_in_ms = shared;
+      const { window, area } = await previewPage({ wizard });
+      const video = window.mountOptionPreview(
+        area,
+        { id: "cheats" },
+        option("cheats", "on", { image: "assets/a.webm", preview_fade_in_ms: own }),
+      );
+      fakeClock(video, { duration: 10, currentTime: 0.1 });
+      fire(window, video, "timeupdate");
+      assertOpacity(video, opacity);
+    });
+  }
+});
+
+describe("stills", () => {
+  // [option's darkening, brightness]
+  const darkening = [
+    [0.35, "0.35"],
+    [1.5, "1"],
+    [-1, "0"],
+    [0, "0"],
+    [null, "0.4"],
+    [undefined, "0.4"],
+  ];
+  for (const [darken, brightness] of darkening) {
+    test(`darkening ${darken} gives brightness ${brightness}`, async () => {
+      const { window, area } = await previewPage();
+      const fields = { preview_still_from: "assets/a.webm" };
+      if (darken !== undefined) fields.preview_still_darken = darken;
+      const video = window.mountOptionPreview(area, { id: "startup" }, option("startup", "x", fields));
+      assert.equal(video.style.filter, `grayscale(1) brightness(${brightness})`);
+    });
+  }
+
+  test("are muted, inline and fully preloaded, never loop or start, and load once their address is set", async () => {
+    const { window, area, mediaCalls } = await previewPage();
+    const video = window.mountDarkenedVideoStill(area, "assets/a.webm", 0.5);
+    assert.equal(video.className, "option-card__video option-card__video--still");
+    assert.deepEqual([video.muted, video.loop, video.autoplay, video.preload], [true, false, false, "auto"]);
+    assert.equal(video.hasAttribute("playsinline"), true);
+    await settle();
+    assert.equal(video.getAttribute("src"), "file:///games/q/quickforge/assets/a.webm");
+    assert.deepEqual(mediaCalls.map((call) => call.name), ["load"]);
+  });
+
+  const parking = [
+    ["seeks to the middle, then parks", { duration: 4 }, ["loadedmetadata", "seeked"], [2], true],
+    ["parks at once when already there", { duration: 4, currentTime: 2.03 }, ["loadedmetadata"], [], true],
+    ["takes frame 0 of a clip of unknown length", { duration: Number.NaN }, ["loadeddata"], [], true],
+    ["takes frame 0 of an endless clip", { duration: Number.POSITIVE_INFINITY, currentTime: 1 }, ["loadedmetadata", "seeked"], [0], true],
+    ["parks where it is when seeking is refused", { duration: 4, refuseSeek: true }, ["loadedmetadata"], [], true],
+    ["waits for the seek to finish", { duration: 4 }, ["loadedmetadata"], [2], false],
+  ];
+  for (const [name, clock, events, seeks, parked] of parking) {
+    test(name, async () => {
+      const { window, area, mediaCalls } = await previewPage();
+      const video = window.mountDarkenedVideoStill(area, "assets/a.webm");
+      const fake = fakeClock(video, clock);
+      for (const event of events) fire(window, video, event);
+      assert.deepEqual(fake.seeks, seeks);
+      assert.equal(mediaCalls.some((call) => call.name === "pause"), parked);
+    });
+  }
+
+  test("once parked, later events leave it where it is", async () => {
+    const { window, area } = await previewPage();
+    const video = window.mountDarkenedVideoStill(area, "assets/a.webm");
+    const fake = fakeClock(video, { duration: 4, currentTime: 2 });
+    fire(window, video, "loadeddata");
+    fake.at(3.5);
+    fire(window, video, "seeked");
+    assert.deepEqual(fake.seeks, []);
+  });
+
+  test("a clip that never lands on the middle stops seeking after a few tries", async () => {
+    const { window, area, mediaCalls } = await previewPage();
+    const video = window.mountDarkenedVideoStill(area, "assets/a.webm");
+    const fake = fakeClock(video, { duration: 4 });
+    fire(window, video, "loadedmetadata");
+    for (let n = 0; n < 10; n++) {
+      fake.at(1);
+      fire(window, video, "seeked");
+    }
+    assert.equal(fake.seeks.length, 3);
+    assert.equal(mediaCalls.filter((call) => call.name === "pause").length, 1);
+  });
+
+  test("the demo's start-up still is darkened by its own factor inside a card", async () => {
+    const { window, document } = await openWizard();
+    window.state.current_step_id = "startup";
+    window.renderStep();
+    const still = cardsOf(document)[1].querySelector("video");
+    assert.equal(still.className, "option-card__video option-card__video--still");
+    assert.equal(still.style.filter, "grayscale(1) brightness(0.35)");
+  });
+});
+
+describe("redrawing", () => {
+  test("empties the clips of the cards it replaces", async () => {
+    const wizard = demoWizard();
+    wizard.steps[0].options[0].image = "assets/a.webm";
+    const { window, document, mediaCalls } = await openWizard(wizard);
+    const old = [...document.querySelectorAll("#options-grid video")];
+    assert.equal(old.length, 2);
+    mediaCalls.length = 0;
+    window.renderStep();
+    for (const video of old) {
+      assert.equal(video.hasAttribute("src"), false);
+      assert.deepEqual(
+        mediaCalls.filter((call) => call.element === video).map((call) => call.name),
+        ["pause", "load"],
+      );
+    }
+  });
+
+  test("a step whose options have no media still draws black preview areas", async () => {
+    const wizard = demoWizard();
+    wizard.steps = [step("plain", [option("plain", "a"), option("plain", "b")])];
+    const { document } = await openWizard(wizard);
+    const previews = cardsOf(document).map((card) => card.firstElementChild);
+    assert.deepEqual(
+      previews.map((preview) => [preview.className, preview.children.length]),
+      [
+        ["option-card__preview preview-thumb preview-thumb--crop", 0],
+        ["option-card__preview preview-thumb preview-thumb--crop", 0],
+      ],
+    );
+  });
+});

@@ -1,0 +1,156 @@
+"use strict";
+
+// Wizards in the shape load_wizard hands to the page, and a page opened on one.
+
+const { BOOTSTRAP_OK, loadPage, settle } = require("./page_harness");
+
+function option(stepId, id, extra = {}) {
+  return {
+    id,
+    label: `${stepId}/${id}`,
+    description: null,
+    badge: null,
+    image: "",
+    preview_fade_in_ms: null,
+    preview_fade_out_ms: null,
+    preview_still_from: null,
+    preview_still_darken: null,
+    writes: [{ file: `${stepId}.json`, path: "choice", value: id }],
+    presets: null,
+    show_if: null,
+    ...extra,
+  };
+}
+
+function step(id, options, extra = {}) {
+  return { id, question: `Question ${id}?`, options, show_if: null, ...extra };
+}
+
+// The demo pack's wizard in miniature: the same steps, conditions, presets and
+// preview kinds, with one recognisable write per option.
+function demoWizard() {
+  return {
+    meta: {
+      title: "Quickforge Setup",
+      preview_fade_in_ms: 400,
+      preview_fade_out_ms: 600,
+      preview_letterbox_step_id: null,
+      preview_letterbox_option_id: null,
+    },
+    project_dir: "/games/q/quickforge",
+    steps: [
+      step("aspect_ratio", [
+        option("aspect_ratio", "standard", {
+          image: "assets/aspect_standard.jpg",
+          presets: { hud_scale: "original" },
+          writes: [
+            { file: "graphics.json", path: "display.aspect_ratio", value: "Original", type: "string" },
+            { file: "graphics.json", path: "display.pillarbox_hud", value: "true", type: "bool" },
+          ],
+        }),
+        option("aspect_ratio", "widescreen", {
+          badge: "Recommended",
+          image: "assets/aspect_widescreen.webm",
+          presets: { hud_scale: "expanded" },
+        }),
+      ]),
+      step("perspective", [
+        option("perspective", "first_person", { image: "assets/perspective_first.webm", preview_fade_in_ms: 250 }),
+        option("perspective", "third_person", { image: "assets/perspective_third.jpg" }),
+      ]),
+      step(
+        "crosshair",
+        [option("crosshair", "Static"), option("crosshair", "Dynamic")],
+        { show_if: { perspective: "third_person" } },
+      ),
+      step("hud_layout", [
+        option("hud_layout", "original"),
+        option("hud_layout", "modern"),
+        option("hud_layout", "immersive", { show_if: { perspective: "first_person" } }),
+      ]),
+      step("hud_scale", [option("hud_scale", "original"), option("hud_scale", "expanded")]),
+      step("startup", [
+        option("startup", "Light", { image: "assets/startup_light.jpg" }),
+        option("startup", "Original", { preview_still_from: "assets/startup_original.webm", preview_still_darken: 0.35 }),
+        option("startup", "None", { image: "assets/startup_none.jpg" }),
+      ]),
+      step("cheats", [option("cheats", "off"), option("cheats", "on")]),
+    ],
+  };
+}
+
+const NO_DRIFT = Object.freeze({ ...BOOTSTRAP_OK, mod_config_drift: { has_drift: false, entries: [], summary: "" } });
+
+// A page on the wizard's first step. `commands` adds to or replaces the
+// stubbed back end (load_wizard answers with a fresh copy of `wizard`).
+async function openWizard(wizard = demoWizard(), { commands = {}, ...bridgeOptions } = {}) {
+  const page = await loadPage({
+    ...bridgeOptions,
+    commands: {
+      bootstrap_runtime: () => NO_DRIFT,
+      load_wizard: () => structuredClone(wizard),
+      apply_outputs: () => null,
+      ...commands,
+    },
+  });
+  await page.window.requestModsWizard();
+  await settle();
+  return page;
+}
+
+function cardsOf(document) {
+  return [...document.querySelectorAll("#options-grid > .option-card")];
+}
+
+function cardIds(document) {
+  return cardsOf(document).map((card) => card.dataset.optionId);
+}
+
+function selectedIds(document) {
+  return cardsOf(document)
+    .filter((card) => card.classList.contains("option-card--selected"))
+    .map((card) => card.dataset.optionId);
+}
+
+function clickCard(document, optionId) {
+  const card = cardsOf(document).find((candidate) => candidate.dataset.optionId === optionId);
+  if (!card) throw new Error(`no card ${optionId} on screen (${cardIds(document).join(", ")})`);
+  card.click();
+}
+
+function footer(document) {
+  const back = document.getElementById("back-button");
+  const next = document.getElementById("next-button");
+  return { backDisabled: back.disabled, nextDisabled: next.disabled, next: next.textContent };
+}
+
+function answersOf(window) {
+  return { ...window.state.answers };
+}
+
+// Answers the steps in order by clicking, pressing Next after each.
+async function answerSteps(window, document, picks) {
+  for (const [stepId, optionId] of picks) {
+    if (window.state.current_step_id !== stepId) {
+      throw new Error(`expected step ${stepId}, on ${window.state.current_step_id}`);
+    }
+    if (optionId !== null) clickCard(document, optionId);
+    document.getElementById("next-button").click();
+    await settle();
+  }
+}
+
+module.exports = {
+  NO_DRIFT,
+  answerSteps,
+  answersOf,
+  cardIds,
+  cardsOf,
+  clickCard,
+  demoWizard,
+  footer,
+  openWizard,
+  option,
+  selectedIds,
+  step,
+};
