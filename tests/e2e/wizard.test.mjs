@@ -461,7 +461,7 @@ const COLUMN_COUNT = `getComputedStyle(document.getElementById("options-grid")).
 const gridColumns = (driver) => driver.execute(`return ${COLUMN_COUNT};`);
 
 test("previews: framing follows the screen shape, clips loop with fades, the still parks mid-clip", async () => {
-  const folder = wizardFolder("previews", { clips: ["aspect_widescreen.webm", "startup_original.webm"] });
+  const folder = wizardFolder("previews", { clips: ["screen_widescreen.webm", "startup_original.webm"] });
   const wizard = wizardOf(folder);
   const driver = await launch(folder);
   try {

@@ -711,7 +711,7 @@ describe("moving between steps", () => {
     const waiting = document.querySelector("#options-grid video");
     mediaCalls.length = 0;
     document.getElementById("back-button").click();
-    joined.resolve("/games/q/quickforge/assets/aspect_widescreen.webm");
+    joined.resolve("/games/q/quickforge/assets/screen_widescreen.webm");
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     assert.equal(waiting.hasAttribute("src"), false);

@@ -41,7 +41,7 @@ function demoWizard() {
     steps: [
       step("aspect_ratio", [
         option("aspect_ratio", "standard", {
-          image: "assets/aspect_standard.jpg",
+          image: "assets/screen_standard.jpg",
           presets: { hud_scale: "original" },
           writes: [
             { file: "graphics.json", path: "display.aspect_ratio", value: "Original", type: "string" },
@@ -50,13 +50,13 @@ function demoWizard() {
         }),
         option("aspect_ratio", "widescreen", {
           badge: "Recommended",
-          image: "assets/aspect_widescreen.webm",
+          image: "assets/screen_widescreen.webm",
           presets: { hud_scale: "expanded" },
         }),
       ]),
       step("perspective", [
-        option("perspective", "first_person", { image: "assets/perspective_first.webm", preview_fade_in_ms: 250 }),
-        option("perspective", "third_person", { image: "assets/perspective_third.jpg" }),
+        option("perspective", "first_person", { image: "assets/camera_first.webm", preview_fade_in_ms: 250 }),
+        option("perspective", "third_person", { image: "assets/camera_third.jpg" }),
       ]),
       step(
         "crosshair",

@@ -530,8 +530,8 @@ build_stills() {
   # Screen shape: the 4:3 picture with black bars on a 16:9 screen
   hud_vanilla "$T/fp43.png" "$T/a.png" 100 4
   up "$T/a.png" "$T/a_up.png" 480x360 3
-  im -size 640x360 xc:black "$T/a_up.png" -geometry +80+0 -composite "$T/aspect_standard.png"
-  jpg "$T/aspect_standard.png" "$OUT/aspect_standard.jpg"
+  im -size 640x360 xc:black "$T/a_up.png" -geometry +80+0 -composite "$T/screen_standard.png"
+  jpg "$T/screen_standard.png" "$OUT/screen_standard.jpg"
 
   # HUDs
   hud_vanilla "$T/fp43.png" "$T/h.png" 100 4;  up "$T/h.png" "$T/h_up.png" 640x480 2
@@ -549,7 +549,7 @@ build_stills() {
   # Camera: the hero seen from behind
   im "$T/s43.png" "$T/hero.png" -geometry +34+112 -composite "$T/tp43.png"
   up "$T/tp43.png" "$T/t_up.png" 640x480 2
-  jpg "$T/t_up.png" "$OUT/perspective_third.jpg"
+  jpg "$T/t_up.png" "$OUT/camera_third.jpg"
 
   # Crosshair fixed in the centre of the screen
   im "$T/tp43.png" "$T/crosshair.png" -geometry +150+110 -composite "$T/c.png"
@@ -642,7 +642,7 @@ build_widescreen() {
       printf "%d %d\n", (x >= 0) ? int(x + 0.5) : -int(-x + 0.5), (hv >= 0) ? int(hv + 0.5) : -int(-hv + 0.5) }')
     fp_frame "$d/$(printf %04d $n).png" 426 "$ox" 0 "$h" 0 0 "$T/hud_wide.png"
   done
-  webm "$d" "$OUT/aspect_widescreen.webm" 640 360
+  webm "$d" "$OUT/screen_widescreen.webm" 640 360
 }
 
 # First person: walking bob, weapon swaying in a low arc.
@@ -655,7 +655,7 @@ build_first_person() {
       printf "%d %d %d %d\n", r(2 * sin(2 * a) ^ 2), r(2 * cos(2 * a)), r(7 * cos(2 * a)), r(5 * sin(2 * a) ^ 2) }')
     fp_frame "$d/$(printf %04d $n).png" 320 160 "$dy" "$h" "$wx" "$wy"
   done
-  webm "$d" "$OUT/perspective_first.webm" 480 360
+  webm "$d" "$OUT/camera_first.webm" 480 360
 }
 
 # Third person: the crosshair glides from target to target and a shot lands
@@ -809,7 +809,7 @@ build_crosshair_dynamic
 build_startup_original
 build_cheats_on
 
-for f in aspect_standard.jpg aspect_widescreen.webm perspective_first.webm perspective_third.jpg \
+for f in screen_standard.jpg screen_widescreen.webm camera_first.webm camera_third.jpg \
          crosshair_static.jpg crosshair_dynamic.webm hud_vanilla_original.jpg hud_vanilla_expanded.jpg \
          hud_modern_original.jpg hud_modern_expanded.jpg hud_immersive.jpg startup_light.jpg \
          startup_original.webm startup_none.jpg cheats_off.jpg cheats_on.webm; do
