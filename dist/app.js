@@ -1,5 +1,6 @@
 // Page state, screen switching, the shared dialog, the error screen, the start
-// routine, and the mod wizard screen with its option previews. Screens and
+// routine, the mod wizard screen with its option previews, and the controls
+// screen with its key rebinding. Screens and
 // dialog states are expressed only through body classes and aria-hidden;
 // style.css decides what that looks like.
 (function () {
@@ -306,12 +307,13 @@
     goMenu();
   }
 
-  // The single place where "Configure keys" leads. The controls screen does
-  // not exist yet, so it goes to the menu, where its button is; once the
-  // controls screen lands, enter it here (its errors go to the error screen).
+  // The single place where "Configure keys" leads. Leaving the wizard first
+  // stops its previews and puts the window title back; the controls screen
+  // then opens from the menu, as it would from its own button.
   function openControlsAfterSave() {
     return Promise.resolve()
       .then(leaveModsWizard)
+      .then(enterControlsFlow)
       .catch(showFatalError);
   }
 
@@ -865,6 +867,523 @@
     });
   }
 
+  // ---------- Controls screen: entering ----------
+
+  // Failures end on the error screen here, so both the landing button and the
+  // wizard's "Configure keys" can simply call this.
+  function enterControlsFlow() {
+    return Promise.resolve()
+      .then(() => bridge().invoke("load_controls", {}))
+      .then((view) => {
+        if (view && view.diverged === true) {
+          state.controlsView = view;
+          showDialog({
+            name: "controlsChanged",
+            title: t("dialogs.controlsChanged.title"),
+            body: tHtml("dialogs.controlsChanged.body"),
+            buttons: [
+              { label: t("common.cancel"), onClick: goMenu },
+              {
+                label: t("common.continue"),
+                primary: true,
+                onClick: () => {
+                  resetDivergedControls().catch(showFatalError);
+                },
+              },
+            ],
+          });
+          return;
+        }
+        renderControlsScreen(view);
+      })
+      .catch(showFatalError);
+  }
+
+  // The view read after the reset is shown as it comes: asking again could
+  // only loop if the game rewrote its mapping in between.
+  async function resetDivergedControls() {
+    await bridge().invoke("reset_controls", {});
+    const view = await bridge().invoke("load_controls", {});
+    renderControlsScreen(view);
+  }
+
+  function renderControlsScreen(view) {
+    state.controlsView = view;
+    state.bindings = { ...view.bindings };
+    state.bindingsSnapshot = serializeBindings(state.bindings);
+    const reserved = Array.isArray(view.reserved) ? view.reserved : [];
+    state.reservedSet = new Set(reserved.map((entry) => entry.scancode));
+    state.reservedByScancode = new Map(reserved.map((entry) => [entry.scancode, entry]));
+    state.rebindSlot = null;
+    state.pendingConflict = null;
+    renderActionsList();
+    showScreen("screen-controls");
+    if (isGiven(view.keybinds_error)) {
+      showDialog({
+        name: "bindingsUnreadable",
+        title: t("dialogs.bindingsUnreadable.title"),
+        body: tHtml("dialogs.bindingsUnreadable.body", { error: view.keybinds_error }),
+      });
+    }
+  }
+
+  // ---------- Controls screen: bindings ----------
+
+  const viewActions = () =>
+    state.controlsView && Array.isArray(state.controlsView.actions) ? state.controlsView.actions : [];
+
+  // Slots are numbers in the view and text as object keys; compare as numbers
+  // so that "2" and "10" sort and match the way the back end sees them.
+  function serializeBindings(bindings) {
+    const pairs = Object.keys(bindings)
+      .map((key) => [Number(key), bindings[key]])
+      .sort((a, b) => a[0] - b[0]);
+    return JSON.stringify(pairs);
+  }
+
+  const bindingsAreDirty = () => serializeBindings(state.bindings) !== state.bindingsSnapshot;
+
+  function updateControlsDirtyIndicator() {
+    byId("controls-dirty").hidden = !bindingsAreDirty();
+  }
+
+  function scancodeForAction(action) {
+    const key = String(action.slot);
+    const bound = hasOwn(state.bindings, key) ? state.bindings[key] : undefined;
+    return bound === undefined || bound === null ? Number(action.default) : Number(bound);
+  }
+
+  function findActionBySlot(slot) {
+    return viewActions().find((action) => action.slot === slot) || null;
+  }
+
+  function activationForSlot(slot) {
+    const activation = state.controlsView ? state.controlsView.activation : null;
+    const key = String(slot);
+    if (activation && hasOwn(activation, key) && activation[key]) return activation[key];
+    return { active: true, reason: "" };
+  }
+
+  const isActionActive = (action) => activationForSlot(action.slot).active !== false;
+
+  function actionHasConflict(action) {
+    const scancode = scancodeForAction(action);
+    if (scancode === 0) return false;
+    if (state.reservedSet.has(scancode)) return true;
+    return viewActions().some((other) => other.slot !== action.slot && scancodeForAction(other) === scancode);
+  }
+
+  // Puts an action back on its default key. The key is taken from whatever
+  // held it, including an action that only holds it through its own default,
+  // so a reset never creates a clash.
+  function resetActionBinding(action) {
+    const slotKey = String(action.slot);
+    const fallback = Number(action.default);
+    if (fallback !== 0) {
+      for (const other of viewActions()) {
+        if (String(other.slot) !== slotKey && scancodeForAction(other) === fallback) state.bindings[String(other.slot)] = 0;
+      }
+      for (const key of Object.keys(state.bindings)) {
+        if (key !== slotKey && Number(state.bindings[key]) === fallback) state.bindings[key] = 0;
+      }
+    }
+    state.bindings[slotKey] = fallback;
+    renderActionsList();
+  }
+
+  function restoreAllBindings() {
+    if (!state.controlsView) return;
+    for (const action of viewActions()) state.bindings[String(action.slot)] = Number(action.default);
+    renderActionsList();
+  }
+
+  function requestControlsBack() {
+    if (!bindingsAreDirty()) {
+      goMenu();
+      return;
+    }
+    showDialog({
+      name: "unsavedChanges",
+      title: t("dialogs.unsavedChanges.title"),
+      body: tHtml("dialogs.unsavedChanges.body"),
+      buttons: [
+        { label: t("dialogs.unsavedChanges.discard"), onClick: discardControlsBack },
+        { label: t("dialogs.unsavedChanges.stay"), primary: true },
+      ],
+    });
+  }
+
+  function discardControlsBack() {
+    if (state.controlsView) {
+      state.bindings = Object.fromEntries(JSON.parse(state.bindingsSnapshot));
+      renderActionsList();
+    }
+    goMenu();
+  }
+
+  // ---------- Controls screen: drawing ----------
+
+  function formatN64Button(name) {
+    if (name === undefined || name === null || name === "") return name;
+    const text = String(name);
+    if (text.startsWith("DPAD_")) {
+      const rest = text.slice("DPAD_".length).toLowerCase();
+      return `D-Pad ${rest.charAt(0).toUpperCase()}${rest.slice(1)}`;
+    }
+    return text
+      .split("_")
+      .map((part) => part.charAt(0) + part.slice(1).toLowerCase())
+      .join("-");
+  }
+
+  // A catalogue action reaches a layout cluster only when its category is the
+  // cluster's displayed title; everything else still gets a cluster of its own,
+  // so no action of the pack is ever left off the screen.
+  function groupedActions(actions = viewActions(), clusters = window.CONTROLS_LAYOUT.clusters) {
+    const modActions = actions.filter((action) => action.target !== "controls");
+    const indexById = new Map();
+    modActions.forEach((action) => indexById.set(action.id, action));
+    const placed = new Set();
+    const place = (rows, action) => {
+      rows.push(action);
+      placed.add(action);
+    };
+
+    const groups = [];
+    for (const cluster of clusters) {
+      const title = t(cluster.titleKey);
+      const rows = [];
+      for (const id of cluster.actionIds) {
+        const action = indexById.get(id);
+        if (action && !placed.has(action) && action.category === title) place(rows, action);
+      }
+      modActions.forEach((action) => {
+        if (!placed.has(action) && action.category === title) place(rows, action);
+      });
+      if (rows.length > 0) groups.push({ title, actions: rows });
+    }
+
+    const byCategory = new Map();
+    modActions.forEach((action) => {
+      if (placed.has(action)) return;
+      if (!byCategory.has(action.category)) byCategory.set(action.category, []);
+      byCategory.get(action.category).push(action);
+    });
+    for (const [category, rows] of byCategory) {
+      const existing = groups.find((group) => group.title === category);
+      if (existing) existing.actions.push(...rows);
+      else groups.push({ title: textOf(category), actions: rows });
+    }
+    return groups;
+  }
+
+  const hasMouseBadge = (action) => isNonEmptyText(action.mouse_badge);
+
+  function createKeyCap(action) {
+    const scancode = scancodeForAction(action);
+    const cap = document.createElement("button");
+    cap.type = "button";
+    const classes = ["keycap"];
+    let text;
+    if (scancode === 0) {
+      classes.push("keycap--empty");
+      text = t("controls.keycap.unbound");
+    } else {
+      text = window.scancodeDisplayName(scancode);
+    }
+    if (state.rebindSlot === action.slot && state.dialog === "setKey") classes.push("keycap--armed");
+    if (actionHasConflict(action)) classes.push("keycap--conflict");
+    cap.className = classes.join(" ");
+    cap.textContent = text;
+    cap.title = t("controls.keycap.clickToSet");
+    cap.style.setProperty("--keylen", String([...text].length));
+    cap.addEventListener("click", () => startRebind(action));
+    return cap;
+  }
+
+  function createFixedMouseBadge(text) {
+    const badge = document.createElement("span");
+    badge.className = "keycap keycap--fixed";
+    badge.textContent = textOf(text);
+    badge.title = t("controls.fixedMouse.title");
+    badge.setAttribute("aria-hidden", "true");
+    return badge;
+  }
+
+  function createSmallBtn(label, onClick) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "btn btn--small";
+    button.textContent = textOf(label);
+    if (typeof onClick === "function") button.addEventListener("click", onClick);
+    return button;
+  }
+
+  function createActionRow(action, withMouseColumn) {
+    const active = isActionActive(action);
+    const row = document.createElement("div");
+    row.className = active ? "action-row" : "action-row action-row--inactive";
+    row.dataset.slot = String(action.slot);
+    row.dataset.actionId = textOf(action.id);
+
+    const label = document.createElement("span");
+    label.className = "action-row__label";
+    if (!active) appendText(label, "span", "badge action-row__badge", t("controls.disabledBadge"));
+    label.appendChild(document.createTextNode(textOf(action.label)));
+    row.appendChild(label);
+
+    if (withMouseColumn) {
+      if (hasMouseBadge(action)) {
+        row.appendChild(createFixedMouseBadge(action.mouse_badge));
+      } else {
+        const spacer = document.createElement("span");
+        spacer.className = "action-row__mouse-spacer";
+        spacer.setAttribute("aria-hidden", "true");
+        row.appendChild(spacer);
+      }
+    }
+
+    row.appendChild(createKeyCap(action));
+    const reset = createSmallBtn(t("controls.reset"), () => resetActionBinding(action));
+    reset.disabled = scancodeForAction(action) === action.default;
+    row.appendChild(reset);
+    return row;
+  }
+
+  function renderGroups(container, clusters) {
+    container.replaceChildren();
+    clusters.forEach((cluster, index) => {
+      const section = document.createElement("section");
+      section.className = index === 0 ? "actions-cluster" : "actions-cluster actions-cluster--spaced";
+      const headingRow = document.createElement("div");
+      headingRow.className = "actions-cluster__heading-row";
+      appendText(headingRow, "h3", "actions-cluster__heading", textOf(cluster.title));
+      section.appendChild(headingRow);
+      if (cluster.actions.some((action) => !isActionActive(action))) {
+        appendText(section, "p", "actions-cluster__note", t("controls.inactiveNote"));
+      }
+      const withMouseColumn = cluster.actions.some(hasMouseBadge);
+      const rows = document.createElement("div");
+      rows.className = withMouseColumn ? "actions-cluster__rows actions-cluster__rows--has-mouse" : "actions-cluster__rows";
+      cluster.actions.forEach((action) => rows.appendChild(createActionRow(action, withMouseColumn)));
+      section.appendChild(rows);
+      container.appendChild(section);
+    });
+  }
+
+  function renderActionsList() {
+    const actions = viewActions();
+    const gamepad = actions.filter((action) => action.target === "controls");
+    renderGroups(
+      byId("controller-labels"),
+      gamepad.length > 0 ? [{ title: t("controls.clusters.virtualGamepad"), actions: gamepad }] : [],
+    );
+    renderGroups(byId("actions-list"), groupedActions(actions, window.CONTROLS_LAYOUT.clusters));
+    updateControlsDirtyIndicator();
+  }
+
+  // ---------- Key rebinding ----------
+
+  function startRebind(action) {
+    state.rebindSlot = action.slot;
+    state.pendingConflict = null;
+    showDialog({
+      name: "setKey",
+      title: t("dialogs.setKey.title", { label: textOf(action.label) }),
+      hint: tHtml("dialogs.setKey.hint"),
+      note: tHtml("dialogs.setKey.note"),
+      buttons: [{ label: t("common.cancel"), onClick: cancelRebind }],
+    });
+    renderActionsList();
+  }
+
+  function cancelRebind() {
+    state.rebindSlot = null;
+    state.pendingConflict = null;
+    closeDialog();
+    renderActionsList();
+  }
+
+  function finishRebind(scancode) {
+    if (state.rebindSlot === null || state.rebindSlot === undefined) {
+      cancelRebind();
+      return;
+    }
+    const value = Number(scancode);
+    if (value !== 0 && state.reservedSet.has(value)) {
+      showReservedDialog(value);
+      return;
+    }
+    if (value !== 0) {
+      const holder = viewActions().find(
+        (action) => action.slot !== state.rebindSlot && scancodeForAction(action) === value,
+      );
+      if (holder) {
+        showConflictDialog(holder, value);
+        return;
+      }
+    }
+    const slot = state.rebindSlot;
+    state.rebindSlot = null;
+    closeDialog();
+    state.bindings[String(Number(slot))] = value;
+    renderActionsList();
+  }
+
+  function showReservedDialog(scancode, keyName) {
+    const name = isGiven(keyName) ? String(keyName) : window.scancodeDisplayName(scancode);
+    const entry = scancode === null || scancode === undefined ? undefined : state.reservedByScancode.get(scancode);
+    const body =
+      entry && isGiven(entry.n64_button)
+        ? tHtml("dialogs.reservedKey.gamepadBody", { keyName: name, button: formatN64Button(entry.n64_button) })
+        : tHtml("dialogs.reservedKey.systemBody", { keyName: name });
+    showDialog({
+      name: "reservedKey",
+      title: t("dialogs.reservedKey.title"),
+      body,
+      buttons: [{ label: t("common.ok"), primary: true, onClick: resumeRebind }],
+    });
+    // The key cap stops looking armed while nothing is being captured.
+    renderActionsList();
+  }
+
+  function resumeRebind() {
+    const action = state.rebindSlot === null ? null : findActionBySlot(state.rebindSlot);
+    if (action) startRebind(action);
+    else cancelRebind();
+  }
+
+  function showConflictDialog(found, scancode) {
+    const holder = findActionBySlot(found.slot) || found;
+    state.pendingConflict = { slot: state.rebindSlot, scancode, otherSlot: holder.slot };
+    const label = textOf(holder.label);
+    showDialog({
+      name: "keyInUse",
+      title: t("dialogs.keyInUse.title"),
+      body: tHtml("dialogs.keyInUse.body", {
+        keyName: window.scancodeDisplayName(scancode),
+        label,
+        category: textOf(holder.category),
+      }),
+      buttons: [
+        { label: t("dialogs.keyInUse.swap"), primary: true, onClick: resolveConflictSwap },
+        { label: t("dialogs.keyInUse.unbindOther", { label }), onClick: resolveConflictReplace },
+        { label: t("common.cancel"), onClick: cancelConflict },
+      ],
+    });
+    renderActionsList();
+  }
+
+  function resolveConflictSwap() {
+    const conflict = state.pendingConflict;
+    if (conflict) {
+      const rebound = findActionBySlot(conflict.slot);
+      state.bindings[String(conflict.otherSlot)] = rebound ? scancodeForAction(rebound) : 0;
+      state.bindings[String(conflict.slot)] = conflict.scancode;
+    }
+    cancelConflict();
+  }
+
+  function resolveConflictReplace() {
+    const conflict = state.pendingConflict;
+    if (conflict) {
+      state.bindings[String(conflict.otherSlot)] = 0;
+      state.bindings[String(conflict.slot)] = conflict.scancode;
+    }
+    cancelConflict();
+  }
+
+  function cancelConflict() {
+    state.pendingConflict = null;
+    state.rebindSlot = null;
+    renderActionsList();
+  }
+
+  // Runs before every other key handler of the page (capture phase on the
+  // document) and swallows the key, so a captured Enter or Space can neither
+  // press a focused button nor reach the wizard's keys.
+  function onRebindKey(event) {
+    if (state.dialog !== "setKey") return;
+    event.preventDefault();
+    event.stopPropagation();
+    event.stopImmediatePropagation();
+    const code = typeof event.code === "string" ? event.code : "";
+    if (code === "Escape") {
+      cancelRebind();
+    } else if (code === "Backspace") {
+      finishRebind(0);
+    } else {
+      const scancode = window.codeToScancode(code);
+      // Some keys arrive without a code at all; they still need a name.
+      if (scancode === null) showReservedDialog(null, code === "" ? "Unidentified" : code);
+      else finishRebind(scancode);
+    }
+  }
+
+  let rebindCaptureReady = false;
+
+  function initRebindCapture() {
+    if (rebindCaptureReady) return;
+    rebindCaptureReady = true;
+    document.addEventListener("keydown", onRebindKey, true);
+  }
+
+  async function saveBindings() {
+    const bindings = {};
+    for (const [slot, scancode] of Object.entries(state.bindings)) bindings[slot] = scancode;
+    // What counts as saved is what was sent: keys changed while the back end
+    // was writing are still unsaved afterwards.
+    const sent = serializeBindings(bindings);
+    try {
+      await bridge().invoke("save_keybinds", { bindings });
+    } catch (failure) {
+      showDialog({
+        name: "bindingsSaveFailed",
+        title: t("dialogs.bindingsSaveFailed.title"),
+        body: tHtml("dialogs.bindingsSaveFailed.body", { error: failureText(failure) }),
+      });
+      return;
+    }
+    state.bindingsSnapshot = sent;
+    updateControlsDirtyIndicator();
+    showDialog({
+      name: "bindingsSaved",
+      title: t("dialogs.bindingsSaved.title"),
+      body: tHtml("dialogs.bindingsSaved.body"),
+      buttons: [
+        { label: t("common.backToMenu"), onClick: goMenu },
+        {
+          label: t("common.quit"),
+          onClick: () => {
+            Promise.resolve().then(quitApp).catch(showFatalError);
+          },
+        },
+      ],
+    });
+  }
+
+  // Escape leaves the screen as Back does, as it does in the wizard. A held
+  // key that just cancelled a capture must not go on to leave the screen.
+  function onControlsKey(event) {
+    if (event.key !== "Escape" || event.repeat) return;
+    if (!isShown("screen-controls") || isDialogOpen()) return;
+    event.preventDefault();
+    requestControlsBack();
+  }
+
+  function initControlsScreen() {
+    byId("landing-controls-button").addEventListener("click", () => {
+      enterControlsFlow();
+    });
+    byId("controls-reset-all-button").addEventListener("click", () => restoreAllBindings());
+    byId("controls-back-button").addEventListener("click", () => requestControlsBack());
+    byId("controls-save-button").addEventListener("click", () => {
+      saveBindings();
+    });
+    document.addEventListener("keydown", onControlsKey);
+    initRebindCapture();
+  }
+
   function initLanding() {
     byId("landing-exit-button").addEventListener("click", () => {
       Promise.resolve()
@@ -877,6 +1396,7 @@
     applyStaticUi(document);
     initLanding();
     initModsScreen();
+    initControlsScreen();
     try {
       const boot = await bridge().invoke("bootstrap_runtime", {});
       state.outputRoot = boot.portable_root;
@@ -937,6 +1457,37 @@
   window.previewAssetUrl = previewAssetUrl;
   window.attachPreviewVideoLoopFade = attachPreviewVideoLoopFade;
   window.mountDarkenedVideoStill = mountDarkenedVideoStill;
+  window.enterControlsFlow = enterControlsFlow;
+  window.resetDivergedControls = resetDivergedControls;
+  window.renderControlsScreen = renderControlsScreen;
+  window.renderActionsList = renderActionsList;
+  window.groupedActions = groupedActions;
+  window.renderGroups = renderGroups;
+  window.createKeyCap = createKeyCap;
+  window.createFixedMouseBadge = createFixedMouseBadge;
+  window.createSmallBtn = createSmallBtn;
+  window.activationForSlot = activationForSlot;
+  window.actionHasConflict = actionHasConflict;
+  window.scancodeForAction = scancodeForAction;
+  window.findActionBySlot = findActionBySlot;
+  window.formatN64Button = formatN64Button;
+  window.serializeBindings = serializeBindings;
+  window.bindingsAreDirty = bindingsAreDirty;
+  window.updateControlsDirtyIndicator = updateControlsDirtyIndicator;
+  window.restoreAllBindings = restoreAllBindings;
+  window.requestControlsBack = requestControlsBack;
+  window.discardControlsBack = discardControlsBack;
+  window.startRebind = startRebind;
+  window.initRebindCapture = initRebindCapture;
+  window.cancelRebind = cancelRebind;
+  window.finishRebind = finishRebind;
+  window.showReservedDialog = showReservedDialog;
+  window.resumeRebind = resumeRebind;
+  window.showConflictDialog = showConflictDialog;
+  window.resolveConflictSwap = resolveConflictSwap;
+  window.resolveConflictReplace = resolveConflictReplace;
+  window.cancelConflict = cancelConflict;
+  window.saveBindings = saveBindings;
 
   init();
 })();

@@ -92,3 +92,26 @@ export async function shownScreen(driver, id, shot) {
   await delay(500);
   await saveScreenshot(driver, shot);
 }
+
+// ---------- The shared dialog ----------
+
+export async function dialogInfo(driver) {
+  return driver.execute(`
+    return {
+      open: document.body.classList.contains("screen-dialog"),
+      title: document.getElementById("dialog-title").textContent,
+      body: document.getElementById("dialog-body").textContent,
+      buttons: [...document.querySelectorAll("#dialog-actions > button")].map((button) => button.textContent),
+    };`);
+}
+
+export const waitForDialog = (driver, title) =>
+  driver.waitFor(`return document.body.classList.contains("screen-dialog") &&
+                  document.getElementById("dialog-title").textContent === ${JSON.stringify(title)};`);
+
+export async function clickDialogButton(driver, label) {
+  const { buttons } = await dialogInfo(driver);
+  const index = buttons.indexOf(label);
+  if (index < 0) throw new Error(`no dialog button ${label} in ${buttons}`);
+  await driver.click(await driver.find(`#dialog-actions > button:nth-child(${index + 1})`));
+}

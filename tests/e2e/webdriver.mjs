@@ -17,12 +17,15 @@ async function freePort() {
 
 // WebDriver's codes for the keys the tests press.
 export const Keys = Object.freeze({
+  help: "\uE002",
+  backspace: "\uE003",
   enter: "\uE007",
   escape: "\uE00C",
   pageUp: "\uE00E",
   pageDown: "\uE00F",
   left: "\uE012",
   right: "\uE014",
+  shiftRight: "\uE050",
 });
 
 export class Driver {

@@ -8,12 +8,15 @@ import path from "node:path";
 
 import {
   cli,
+  clickDialogButton,
+  dialogInfo,
   finish,
   here,
   launch,
   saveScreenshot,
   scratchSpace,
   shownScreen,
+  waitForDialog,
   waitForWindowTitle,
   windowTitles,
 } from "./helpers.mjs";
@@ -113,27 +116,6 @@ async function screenInfo(driver) {
       nextDisabled: next.disabled,
       backDisabled: document.getElementById("back-button").disabled,
     };`);
-}
-
-async function dialogInfo(driver) {
-  return driver.execute(`
-    return {
-      open: document.body.classList.contains("screen-dialog"),
-      title: document.getElementById("dialog-title").textContent,
-      body: document.getElementById("dialog-body").textContent,
-      buttons: [...document.querySelectorAll("#dialog-actions > button")].map((button) => button.textContent),
-    };`);
-}
-
-const waitForDialog = (driver, title) =>
-  driver.waitFor(`return document.body.classList.contains("screen-dialog") &&
-                  document.getElementById("dialog-title").textContent === ${JSON.stringify(title)};`);
-
-async function clickDialogButton(driver, label) {
-  const { buttons } = await dialogInfo(driver);
-  const index = buttons.indexOf(label);
-  assert.ok(index >= 0, `no dialog button ${label} in ${buttons}`);
-  await driver.click(await driver.find(`#dialog-actions > button:nth-child(${index + 1})`));
 }
 
 // From the landing screen through the settings warning (the demo folder has changed settings).

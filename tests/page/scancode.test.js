@@ -81,6 +81,7 @@ describe("scancodeDisplayName", () => {
   const cases = [
     [0, "Unbound"],
     [26, "W"],
+    [30, "1"],
     [34, "5"],
     [39, "0"],
     [82, "ArrowUp"],

@@ -17,6 +17,7 @@ const {
   selectedIds,
   step,
 } = require("./wizard_fixture");
+const { demoView } = require("./controls_fixture");
 
 function errorLines(document) {
   return [...document.querySelectorAll("#error-list > li")].map((item) => item.textContent);
@@ -795,12 +796,12 @@ describe("saving", () => {
 
   const successButtons = [
     ["Back to menu", 0, "screen-landing", false],
-    ["Configure keys", 1, "screen-landing", false],
+    ["Configure keys", 1, "screen-controls", false],
     ["Quit", 2, "screen-question", true],
   ];
   for (const [name, index, screen, closes] of successButtons) {
     test(`${name} in the success dialog`, async () => {
-      const { window, document, bridge } = await openWizard();
+      const { window, document, bridge } = await openWizard(demoWizard(), { commands: { load_controls: () => demoView() } });
       await answerSteps(window, document, demoPicks);
       bridge.calls.length = 0;
       dialogButtons(document)[index].click();

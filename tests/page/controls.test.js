@@ -1,0 +1,583 @@
+"use strict";
+
+const { test, describe } = require("node:test");
+const assert = require("node:assert/strict");
+const { ariaHidden, baseScreenClasses, callNames, deferred, loadPage, settle, toPlain } = require("./page_harness");
+const { NO_DRIFT, answerSteps, demoWizard, openWizard } = require("./wizard_fixture");
+const {
+  action,
+  clickDialogButton,
+  demoView,
+  dialogInfo,
+  gamepadRow,
+  isDirty,
+  keyCapOf,
+  keyTextOf,
+  openControls,
+  resetOf,
+  rowOf,
+  viewOf,
+} = require("./controls_fixture");
+
+const invokedCommands = (bridge) => bridge.calls.filter((call) => call.name === "invoke").map((call) => call.args[0]);
+const errorLines = (document) => [...document.querySelectorAll("#error-list > li")].map((item) => item.textContent);
+
+function clusterSummary(container) {
+  return [...container.querySelectorAll(":scope > section")].map((section) => ({
+    title: section.querySelector(".actions-cluster__heading").textContent,
+    ids: [...section.querySelectorAll(".action-row")].map((row) => row.dataset.actionId),
+  }));
+}
+
+describe("entering the controls screen", () => {
+  test("the landing button loads the view and shows it, keeping a copy of the bindings to edit", async () => {
+    const view = demoView();
+    const { window, document, bridge } = await loadPage({ commands: { load_controls: () => view } });
+    bridge.calls.length = 0;
+    document.getElementById("landing-controls-button").click();
+    await settle();
+
+    assert.deepEqual(invokedCommands(bridge), ["load_controls"]);
+    assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
+    assert.equal(ariaHidden(document, "screen-controls"), "false");
+    assert.equal(dialogInfo(window).open, false);
+
+    const { state } = window;
+    assert.equal(state.controlsView, view);
+    assert.notEqual(state.bindings, view.bindings, "edits never touch the view");
+    assert.deepEqual({ ...state.bindings }, view.bindings);
+    assert.equal(state.bindingsSnapshot, window.serializeBindings(view.bindings));
+    assert.deepEqual([...state.reservedSet], [40, 41, 42, 53, 58, 68, 70]);
+    assert.equal(state.reservedByScancode.get(53), view.reserved[3]);
+    assert.equal(isDirty(document), false);
+  });
+
+  test("a diverged view asks first; Cancel goes back to the menu without resetting", async () => {
+    const { window, document, bridge } = await openControls(viewOf(demoView().actions, { diverged: true }));
+    assert.deepEqual(dialogInfo(window), {
+      name: "controlsChanged",
+      open: true,
+      title: "Recomp keymap changed",
+      body: "Your controller mapping differs from the defaults Quickforge requires. Continuing reverts controls.json back to default (including your keyboard rebinds).",
+      buttons: ["Cancel", "Continue"],
+    });
+    assert.equal(document.querySelector("#dialog-actions > button:nth-child(2)").className, "btn btn--primary");
+    assert.equal(window.state.controlsView.diverged, true);
+    assert.notEqual(baseScreenClasses(document)[0], "screen-controls");
+
+    window.showScreen("screen-error");
+    clickDialogButton(document, "Cancel");
+    await settle();
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+    assert.deepEqual(invokedCommands(bridge).slice(1), ["load_controls"]);
+  });
+
+  test("Continue resets, loads again and shows the new view without asking a second time", async () => {
+    const views = [viewOf(demoView().actions, { diverged: true }), viewOf(demoView().actions, { diverged: true })];
+    views[1].bindings[2] = 19;
+    const { window, document, bridge } = await openControls(undefined, {
+      commands: { load_controls: () => views.shift() },
+    });
+    bridge.calls.length = 0;
+    clickDialogButton(document, "Continue");
+    await settle();
+    assert.deepEqual(invokedCommands(bridge), ["reset_controls", "load_controls"]);
+    assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
+    assert.equal(dialogInfo(window).open, false);
+    assert.equal(keyTextOf(document, 2), "P");
+  });
+
+  const failures = [
+    ["load_controls fails", "load_controls", "/games/q/controls.json: No such file or directory", false],
+    ["reset_controls fails", "reset_controls", "/games/q/controls.tmp: Permission denied", true],
+  ];
+  for (const [name, command, text, diverged] of failures) {
+    test(`${name}: the error screen shows the command's text`, async () => {
+      const { document } = await openControls(viewOf(demoView().actions, { diverged }), {
+        commands: { [command]: () => Promise.reject(text) },
+      });
+      if (diverged) {
+        clickDialogButton(document, "Continue");
+        await settle();
+      }
+      assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
+      assert.deepEqual(errorLines(document), [text]);
+    });
+  }
+
+  test("a load that fails after the reset ends on the error screen too", async () => {
+    let loads = 0;
+    const { document } = await openControls(undefined, {
+      commands: {
+        load_controls: () => (++loads === 1 ? viewOf(demoView().actions, { diverged: true }) : Promise.reject("second read failed")),
+      },
+    });
+    clickDialogButton(document, "Continue");
+    await settle();
+    assert.deepEqual(errorLines(document), ["second read failed"]);
+  });
+
+  test("unreadable saved bindings: the screen with the defaults and a dialog that explains, as text", async () => {
+    const error = "/games/q/quickforge/keybinds.json: expected value at line 1 column 1 <b>";
+    const { window, document } = await openControls(viewOf(demoView().actions, { keybindsError: error }));
+    assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
+    const dialog = dialogInfo(window);
+    assert.deepEqual(
+      [dialog.name, dialog.title, dialog.body, dialog.buttons],
+      ["bindingsUnreadable", "Saved bindings could not be read", `${error}Showing defaults until you save.`, ["OK"]],
+    );
+    assert.equal(document.querySelector("#dialog-body b"), null);
+    assert.equal(keyTextOf(document, 1), "R");
+  });
+
+  test("Configure keys in the wizard's success dialog opens the screen; a failure goes to the error screen", async () => {
+    const picks = [
+      ["aspect_ratio", "widescreen"],
+      ["perspective", "first_person"],
+      ["hud_layout", "modern"],
+      ["hud_scale", null],
+      ["startup", "None"],
+      ["cheats", "on"],
+    ];
+    for (const [load, screen] of [
+      [() => demoView(), "screen-controls"],
+      [() => Promise.reject("catalogue unreadable"), "screen-error"],
+    ]) {
+      const { window, document, bridge } = await openWizard(demoWizard(), {
+        commands: { bootstrap_runtime: () => NO_DRIFT, load_controls: load },
+      });
+      await answerSteps(window, document, picks);
+      bridge.calls.length = 0;
+      clickDialogButton(document, "Configure keys");
+      await settle();
+      assert.deepEqual(baseScreenClasses(document), [screen]);
+      assert.deepEqual(invokedCommands(bridge), ["load_controls"]);
+      // The wizard's title goes, and its previews were let go of.
+      assert.ok(callNames(bridge).includes("window.setTitle"));
+      assert.equal(document.querySelectorAll("#options-grid > *").length, 0);
+    }
+  });
+});
+
+describe("drawing", () => {
+  test("the demo view: the virtual gamepad on the left, the layout's clusters on the right", async () => {
+    const { document } = await openControls();
+    assert.deepEqual(clusterSummary(document.getElementById("controller-labels")), [
+      {
+        title: "In-Game Actions",
+        ids: ["gp_C_UP", "gp_C_DOWN", "gp_C_LEFT", "gp_C_RIGHT", "gp_Z", "gp_L", "gp_R", "gp_B", "gp_A"],
+      },
+    ]);
+    assert.deepEqual(clusterSummary(document.getElementById("actions-list")), [
+      {
+        title: "QF Controls",
+        ids: ["alt_fire", "quick_melee", "quick_grenade", "grenade_cycle", "detonate", "item_nvg", "item_medkit", "item_gas_mask", "item_vitamin_x", "crouch"],
+      },
+      { title: "QF Camera", ids: ["mouse_toggle", "fp_toggle"] },
+      { title: "QF HUD", ids: ["objective", "overhead_map"] },
+      { title: "QF Progression", ids: ["quicksave", "quickload"] },
+    ]);
+    const sections = [...document.querySelectorAll("#actions-list > section")];
+    assert.deepEqual(
+      sections.map((section) => section.className),
+      ["actions-cluster", "actions-cluster actions-cluster--spaced", "actions-cluster actions-cluster--spaced", "actions-cluster actions-cluster--spaced"],
+    );
+    assert.equal(document.querySelector("#controller-labels > section").className, "actions-cluster");
+    assert.equal(sections[0].querySelector(".actions-cluster__heading").tagName, "H3");
+  });
+
+  test("inactive actions: one note for their cluster, the badge only on their rows, key and Reset still usable", async () => {
+    const { document } = await openControls();
+    const notes = [...document.querySelectorAll(".actions-cluster__note")];
+    assert.equal(notes.length, 1);
+    assert.equal(notes[0].closest("section"), document.querySelector("#actions-list > section"));
+    assert.equal(
+      notes[0].textContent,
+      "Some features have been disabled. You can still bind keys, but they won't work until you activate the feature(s).",
+    );
+    const inactive = [...document.querySelectorAll(".action-row--inactive")].map((row) => row.dataset.actionId);
+    assert.deepEqual(inactive, ["quick_grenade", "grenade_cycle"]);
+    assert.deepEqual(
+      [...document.querySelectorAll(".action-row__badge")].map((badge) => [badge.className, badge.textContent]),
+      [
+        ["badge action-row__badge", "Disabled"],
+        ["badge action-row__badge", "Disabled"],
+      ],
+    );
+    assert.equal(rowOf(document, 3).querySelector(".action-row__label").textContent, "DisabledQuick Grenade");
+    assert.equal(keyCapOf(document, 3).disabled, false);
+    keyCapOf(document, 3).click();
+    assert.equal(document.body.classList.contains("screen-dialog"), true);
+  });
+
+  test("rows: label, mouse badge or spacer where the cluster has mouse inputs, key cap, Reset", async () => {
+    const { document } = await openControls();
+    const parts = (slot) => [...rowOf(document, slot).children].map((child) => child.className);
+    assert.deepEqual(parts(1), ["action-row__label", "keycap keycap--fixed", "keycap", "btn btn--small"]);
+    assert.deepEqual(parts(4), ["action-row__label", "action-row__mouse-spacer", "keycap", "btn btn--small"]);
+    assert.deepEqual(parts(11), ["action-row__label", "keycap", "btn btn--small"]);
+    assert.deepEqual(parts(108), ["action-row__label", "keycap keycap--fixed", "keycap keycap--empty", "btn btn--small"]);
+
+    const rowsOf = (section) => section.querySelector(".actions-cluster__rows").className;
+    const [controls, camera] = document.querySelectorAll("#actions-list > section");
+    assert.equal(rowsOf(controls), "actions-cluster__rows actions-cluster__rows--has-mouse");
+    assert.equal(rowsOf(camera), "actions-cluster__rows");
+
+    const badge = rowOf(document, 108).querySelector(".keycap--fixed");
+    assert.deepEqual(
+      [badge.tagName, badge.textContent, badge.title, badge.getAttribute("aria-hidden")],
+      ["SPAN", "Wheel Up", "Mouse input (fixed; not rebindable here)", "true"],
+    );
+    assert.equal(rowOf(document, 4).querySelector(".action-row__mouse-spacer").getAttribute("aria-hidden"), "true");
+    assert.equal(resetOf(document, 1).textContent, "Reset");
+  });
+
+  const caps = [
+    ["a letter", 1, "R", "keycap", "1"],
+    ["a modifier", 10, "ControlLeft", "keycap", "11"],
+    ["a function key", 15, "F5", "keycap", "2"],
+    ["an unbound key", 104, "Unbound", "keycap keycap--empty", "7"],
+  ];
+  for (const [name, slot, text, className, keylen] of caps) {
+    test(`key cap of ${name}`, async () => {
+      const { document } = await openControls();
+      const cap = keyCapOf(document, slot);
+      assert.deepEqual(
+        [cap.tagName, cap.type, cap.textContent, cap.className, cap.title, cap.style.getPropertyValue("--keylen")],
+        ["BUTTON", "button", text, className, "Click to set key", keylen],
+      );
+    });
+  }
+
+  test("a key without a name in the key table is shown by its number", async () => {
+    const { document } = await openControls(viewOf([action(1, "alt_fire", "Alternate Fire", "QF Controls", 50)]));
+    assert.equal(keyTextOf(document, 1), "Scancode 50");
+    assert.equal(keyCapOf(document, 1).style.getPropertyValue("--keylen"), "11");
+  });
+
+  test("a view without virtual gamepad rows leaves the left panel empty", async () => {
+    const view = demoView();
+    view.actions = view.actions.filter((each) => each.target !== "controls");
+    const { document } = await openControls(view);
+    assert.equal(document.getElementById("controller-labels").children.length, 0);
+    assert.equal(document.getElementById("actions-list").children.length, 4);
+  });
+
+  test("texts from the catalogue are shown as text", async () => {
+    const sneaky = "<img src=x onerror=boom()>";
+    const view = viewOf([
+      action(1, "x", sneaky, sneaky, 4, { mouse_badge: sneaky }),
+      gamepadRow(0, "C_UP", sneaky, 26),
+    ]);
+    const { document } = await openControls(view);
+    assert.equal(document.querySelector("#screen-controls img"), null);
+    assert.equal(rowOf(document, 1).querySelector(".action-row__label").textContent, sneaky);
+    assert.equal(document.querySelector("#actions-list .actions-cluster__heading").textContent, sneaky);
+    assert.equal(rowOf(document, 1).querySelector(".keycap--fixed").textContent, sneaky);
+  });
+
+  test("a key cap is armed only while its own key is being captured", async () => {
+    const { window, document } = await openControls();
+    const armed = () => [...document.querySelectorAll(".keycap--armed")].map((cap) => cap.closest(".action-row").dataset.slot);
+    assert.deepEqual(armed(), []);
+    keyCapOf(document, 2).click();
+    assert.deepEqual(armed(), ["2"]);
+    window.cancelRebind();
+    assert.deepEqual(armed(), []);
+  });
+});
+
+describe("groupedActions", () => {
+  const layout = [
+    { titleKey: "controls.clusters.qfControls", actionIds: ["alt_fire", "quick_melee"] },
+    { titleKey: "controls.clusters.qfCamera", actionIds: ["fp_toggle"] },
+    { titleKey: "controls.clusters.qfHud", actionIds: ["objective"] },
+  ];
+  const cases = [
+    [
+      "a layout id whose category differs goes to the cluster of its category",
+      [action(1, "alt_fire", "A", "QF Camera", 4), action(2, "fp_toggle", "F", "QF Camera", 5), action(3, "quick_melee", "Q", "QF Controls", 6)],
+      [
+        ["QF Controls", [3]],
+        ["QF Camera", [2, 1]],
+      ],
+    ],
+    [
+      "a layout id with an unknown category becomes a new cluster at the end",
+      [action(1, "objective", "O", "Extras", 4), action(2, "alt_fire", "A", "QF Controls", 5)],
+      [
+        ["QF Controls", [2]],
+        ["Extras", [1]],
+      ],
+    ],
+    [
+      "an unlisted id with a layout category follows the listed ids, in view order",
+      [action(1, "zoom", "Z", "QF Controls", 4), action(2, "quick_melee", "Q", "QF Controls", 5), action(3, "lean", "L", "QF Controls", 6), action(4, "alt_fire", "A", "QF Controls", 7)],
+      [["QF Controls", [4, 2, 1, 3]]],
+    ],
+    [
+      "new clusters come after all others, in the order their categories first occur",
+      [action(1, "b1", "B", "Beta", 4), action(2, "a1", "A", "Alpha", 5), action(3, "objective", "O", "QF HUD", 6), action(4, "b2", "B2", "Beta", 7)],
+      [
+        ["QF HUD", [3]],
+        ["Beta", [1, 4]],
+        ["Alpha", [2]],
+      ],
+    ],
+    [
+      "when two actions share an id the later one is placed by id, the earlier by category",
+      [action(1, "alt_fire", "First", "QF Controls", 4), action(2, "quick_melee", "Q", "QF Controls", 5), action(3, "alt_fire", "Second", "QF Controls", 6)],
+      [["QF Controls", [3, 2, 1]]],
+    ],
+    [
+      "virtual gamepad rows and empty layout clusters are left out",
+      [gamepadRow(0, "C_UP", "Forward", 26), action(1, "objective", "O", "QF HUD", 4)],
+      [["QF HUD", [1]]],
+    ],
+    ["no actions, no clusters", [], []],
+  ];
+  for (const [name, actions, expected] of cases) {
+    test(name, async () => {
+      const { window } = await loadPage();
+      const groups = window.groupedActions(actions, layout);
+      assert.deepEqual(toPlain(groups.map((group) => [group.title, group.actions.map((each) => each.slot)])), expected);
+    });
+  }
+
+  test("the page's own layout matches the demo catalogue's categories", async () => {
+    const { window } = await loadPage();
+    const groups = window.groupedActions(demoView().actions, window.CONTROLS_LAYOUT.clusters);
+    assert.deepEqual(
+      toPlain(groups.map((group) => [group.title, group.actions.length])),
+      [
+        ["QF Controls", 10],
+        ["QF Camera", 2],
+        ["QF HUD", 2],
+        ["QF Progression", 2],
+      ],
+    );
+  });
+});
+
+describe("bindings helpers", () => {
+  const conflictCases = [
+    ["an unbound action never clashes", { 1: 0, 2: 0 }, 1, false],
+    ["a key no one else has", { 1: 4, 2: 5 }, 1, false],
+    ["a reserved key", { 1: 40, 2: 5 }, 1, true],
+    ["a blacklisted key", { 1: 53, 2: 5 }, 1, true],
+    ["a key another action has", { 1: 4, 2: 4 }, 1, true],
+    ["its holder is marked too", { 1: 4, 2: 4 }, 2, true],
+    ["a key a virtual gamepad row has", { 1: 26, 100: 26 }, 1, true],
+    ["a key held only by a slot with no action", { 1: 4, 2: 5, 50: 4 }, 1, false],
+  ];
+  for (const [name, bindings, slot, expected] of conflictCases) {
+    test(`actionHasConflict: ${name}`, async () => {
+      const actions = [action(1, "a", "A", "QF Controls", 0), action(2, "b", "B", "QF Controls", 0), gamepadRow(0, "C_UP", "Forward", 0)];
+      const { window, document } = await openControls(viewOf(actions, { bindings, blacklist: [53] }));
+      const target = window.findActionBySlot(slot);
+      assert.equal(window.actionHasConflict(target), expected);
+      assert.equal(keyCapOf(document, slot).classList.contains("keycap--conflict"), expected);
+    });
+  }
+
+  test("actionHasConflict: two actions on the same slot do not clash with each other", async () => {
+    const { window } = await openControls(viewOf([action(1, "a", "A", "QF Controls", 4), action(1, "b", "B", "QF Controls", 4)]));
+    assert.equal(window.actionHasConflict(window.state.controlsView.actions[1]), false);
+  });
+
+  test("a gamepad button whose default key is reserved shows as clashing", async () => {
+    const { document } = await openControls(viewOf([action(1, "a", "A", "QF Controls", 4), gamepadRow(0, "START", "Pause", 40)]));
+    assert.equal(keyTextOf(document, 100), "Enter");
+    assert.ok(keyCapOf(document, 100).classList.contains("keycap--conflict"));
+    assert.ok(!keyCapOf(document, 1).classList.contains("keycap--conflict"));
+  });
+
+  test("scancodeForAction: the binding as a number, or the default when the slot has none", async () => {
+    const { window } = await openControls(viewOf([action(1, "a", "A", "QF Controls", 4), action(2, "b", "B", "QF Controls", 5)]));
+    window.state.bindings = { 1: "9" };
+    assert.equal(window.scancodeForAction(window.findActionBySlot(1)), 9);
+    assert.equal(window.scancodeForAction(window.findActionBySlot(2)), 5);
+    window.state.bindings = { 2: 0 };
+    assert.equal(window.scancodeForAction(window.findActionBySlot(2)), 0);
+  });
+
+  test("findActionBySlot: the first action with that slot, compared strictly", async () => {
+    const first = action(1, "a", "A", "QF Controls", 4);
+    const { window } = await openControls(viewOf([first, action(1, "b", "B", "QF Controls", 4)]));
+    assert.equal(window.findActionBySlot(1).id, "a");
+    assert.equal(window.findActionBySlot("1"), null);
+    assert.equal(window.findActionBySlot(7), null);
+  });
+
+  test("activationForSlot: the view's entry, or active for a slot without one", async () => {
+    const { window } = await openControls();
+    assert.deepEqual(toPlain(window.activationForSlot(3)), { active: false, reason: "feature off" });
+    assert.deepEqual(toPlain(window.activationForSlot(1)), { active: true, reason: "" });
+    assert.deepEqual(toPlain(window.activationForSlot(100)), { active: true, reason: "" });
+  });
+
+  const serializeCases = [
+    ["empty", {}, "[]"],
+    ["sorted by slot as numbers", { 10: 5, 2: 7, 100: 0 }, "[[2,7],[10,5],[100,0]]"],
+    ["values kept as they stand", { 1: "4", 3: null }, '[[1,"4"],[3,null]]'],
+  ];
+  for (const [name, bindings, expected] of serializeCases) {
+    test(`serializeBindings: ${name}`, async () => {
+      const { window } = await loadPage();
+      assert.equal(window.serializeBindings(bindings), expected);
+    });
+  }
+
+  test("a key changed and changed back is no unsaved change", async () => {
+    const { window, document } = await openControls();
+    assert.equal(window.bindingsAreDirty(), false);
+    window.state.bindings[2] = 19;
+    window.renderActionsList();
+    assert.equal(window.bindingsAreDirty(), true);
+    assert.equal(isDirty(document), true);
+    window.state.bindings[2] = 25;
+    window.updateControlsDirtyIndicator();
+    assert.equal(window.bindingsAreDirty(), false);
+    assert.equal(isDirty(document), false);
+  });
+
+  const buttonNames = [
+    ["DPAD_UP", "D-Pad Up"],
+    ["DPAD_LEFT", "D-Pad Left"],
+    ["C_UP", "C-Up"],
+    ["START", "Start"],
+    ["X_AXIS_NEG", "X-Axis-Neg"],
+    ["A", "A"],
+    ["ACCEPT_MENU", "Accept-Menu"],
+    ["", ""],
+    [null, null],
+    [undefined, undefined],
+  ];
+  for (const [name, expected] of buttonNames) {
+    test(`formatN64Button(${JSON.stringify(name)}) -> ${JSON.stringify(expected)}`, async () => {
+      const { window } = await loadPage();
+      assert.equal(window.formatN64Button(name), expected);
+    });
+  }
+});
+
+describe("Reset, Restore Defaults and Back", () => {
+  test("Reset is disabled on the default key and enabled once the key differs", async () => {
+    const view = demoView();
+    view.bindings[2] = 19;
+    const { document } = await openControls(view);
+    assert.equal(resetOf(document, 1).disabled, true);
+    assert.equal(resetOf(document, 2).disabled, false);
+    resetOf(document, 2).click();
+    assert.equal(keyTextOf(document, 2), "V");
+    assert.equal(resetOf(document, 2).disabled, true);
+    assert.equal(isDirty(document), true, "the reset is an unsaved change");
+  });
+
+  test("Reset takes the default key away from whatever holds it", async () => {
+    const view = demoView();
+    Object.assign(view.bindings, { 2: 19, 12: 25, 77: 25 });
+    const { window, document, bridge } = await openControls(view);
+    bridge.calls.length = 0;
+    resetOf(document, 2).click();
+    assert.equal(keyTextOf(document, 2), "V");
+    assert.equal(keyTextOf(document, 12), "Unbound");
+    assert.equal(window.state.bindings[77], 0, "a slot without an action gives the key up too");
+    assert.equal(document.querySelectorAll(".keycap--conflict").length, 0);
+    assert.deepEqual(bridge.calls, [], "nothing is sent");
+  });
+
+  test("Reset to an unbound default changes no other action", async () => {
+    const view = demoView();
+    Object.assign(view.bindings, { 104: 19, 108: 0, 105: 0 });
+    const { window, document } = await openControls(view);
+    const before = { ...window.state.bindings };
+    resetOf(document, 104).click();
+    assert.deepEqual({ ...window.state.bindings }, { ...before, 104: 0 });
+  });
+
+  test("Restore Defaults puts every action on its default, keeps other slots, asks nothing", async () => {
+    const view = demoView();
+    Object.assign(view.bindings, { 1: 19, 100: 82, 200: 7 });
+    const { window, document, bridge } = await openControls(view);
+    bridge.calls.length = 0;
+    document.getElementById("controls-reset-all-button").click();
+    assert.equal(window.state.bindings[1], 21);
+    assert.equal(window.state.bindings[100], 26);
+    assert.equal(window.state.bindings[200], 7);
+    assert.equal(dialogInfo(window).open, false);
+    assert.equal(isDirty(document), true);
+    assert.deepEqual(bridge.calls, []);
+  });
+
+  test("Back without unsaved changes goes straight to the menu", async () => {
+    const { window, document } = await openControls();
+    document.getElementById("controls-back-button").click();
+    assert.equal(dialogInfo(window).open, false);
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+  });
+
+  test("Restore Defaults then Back asks; Stay keeps the edits, Discard returns to the last load", async () => {
+    const view = demoView();
+    view.bindings[1] = 19;
+    const { window, document } = await openControls(view);
+    document.getElementById("controls-reset-all-button").click();
+    document.getElementById("controls-back-button").click();
+    assert.deepEqual(dialogInfo(window), {
+      name: "unsavedChanges",
+      open: true,
+      title: "Unsaved changes",
+      body: "Leaving now will discard your changes.",
+      buttons: ["Discard", "Back"],
+    });
+    assert.equal(document.querySelector("#dialog-actions > button:nth-child(2)").className, "btn btn--primary");
+
+    clickDialogButton(document, "Back");
+    assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
+    assert.equal(window.state.bindings[1], 21);
+
+    document.getElementById("controls-back-button").click();
+    clickDialogButton(document, "Discard");
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+    assert.deepEqual({ ...window.state.bindings }, view.bindings);
+    assert.equal(keyTextOf(document, 1), "P");
+    assert.equal(window.bindingsAreDirty(), false);
+  });
+
+  test("Escape on the screen does what Back does; a held-down Escape does not", async () => {
+    const { window, document } = await openControls();
+    window.state.bindings[1] = 19;
+    window.renderActionsList();
+    const press = (repeat) =>
+      document.body.dispatchEvent(new window.KeyboardEvent("keydown", { key: "Escape", code: "Escape", repeat, bubbles: true, cancelable: true }));
+    press(true);
+    assert.equal(dialogInfo(window).open, false);
+    assert.equal(press(false), false, "the key is used");
+    assert.equal(dialogInfo(window).name, "unsavedChanges");
+    // With the dialog open Escape does nothing more.
+    press(false);
+    assert.equal(dialogInfo(window).name, "unsavedChanges");
+    clickDialogButton(document, "Discard");
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+  });
+
+  test("entering again replaces the edits with the new view", async () => {
+    const { window, document } = await openControls();
+    window.state.bindings[2] = 19;
+    window.goMenu();
+    await window.enterControlsFlow();
+    assert.equal(keyTextOf(document, 2), "V");
+    assert.equal(isDirty(document), false);
+  });
+
+  test("the screen appears only once the view has arrived", async () => {
+    const reply = deferred();
+    const { document, bridge } = await loadPage({ commands: { load_controls: () => reply.promise } });
+    document.getElementById("landing-controls-button").click();
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+    reply.resolve(demoView());
+    await settle();
+    assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
+    assert.deepEqual(invokedCommands(bridge), ["bootstrap_runtime", "load_controls"]);
+  });
+});

@@ -1,0 +1,325 @@
+"use strict";
+
+const { test, describe } = require("node:test");
+const assert = require("node:assert/strict");
+const { baseScreenClasses, callNames, deferred, settle, toPlain } = require("./page_harness");
+const {
+  action,
+  clickDialogButton,
+  demoView,
+  dialogInfo,
+  gamepadRow,
+  isDirty,
+  keyCapOf,
+  keyTextOf,
+  openControls,
+  pressCode,
+  viewOf,
+} = require("./controls_fixture");
+
+const saves = (bridge) =>
+  bridge.calls.filter((call) => call.name === "invoke" && call.args[0] === "save_keybinds").map((call) => call.args[1]);
+
+// Clicks the key cap of `slot` and presses the key with this code.
+function rebind(window, slot, code) {
+  keyCapOf(window.document, slot).click();
+  return pressCode(window, code);
+}
+
+describe("starting a capture", () => {
+  test("a click on a key cap opens the capture dialog for that action and arms its cap", async () => {
+    const { window, document } = await openControls();
+    keyCapOf(document, 2).click();
+    assert.deepEqual(dialogInfo(window), {
+      name: "setKey",
+      open: true,
+      title: "Set key: Quick Melee",
+      body: "Press any keyEsc to cancelBackspace to clear",
+      buttons: ["Cancel"],
+    });
+    const body = document.getElementById("dialog-body");
+    assert.deepEqual(
+      [...body.children].map((child) => child.className),
+      ["dialog__hint", "dialog__note"],
+    );
+    assert.equal(window.state.rebindSlot, 2);
+    assert.equal(window.state.pendingConflict, null);
+    assert.ok(keyCapOf(document, 2).classList.contains("keycap--armed"));
+  });
+
+  test("Cancel ends the capture and changes nothing", async () => {
+    const { window, document } = await openControls();
+    keyCapOf(document, 2).click();
+    clickDialogButton(document, "Cancel");
+    assert.equal(window.state.rebindSlot, null);
+    assert.equal(dialogInfo(window).open, false);
+    assert.equal(keyTextOf(document, 2), "V");
+    assert.equal(document.querySelectorAll(".keycap--armed").length, 0);
+    assert.equal(isDirty(document), false);
+  });
+});
+
+describe("capturing a key", () => {
+  // [name, code, dialog left open, key cap text of slot 2 afterwards, unsaved]
+  const cases = [
+    ["a free key binds it", "KeyP", null, "P", true],
+    ["a modifier is a key like any other", "ShiftRight", null, "ShiftRight", true],
+    ["Backspace unbinds", "Backspace", null, "Unbound", true],
+    ["Escape cancels", "Escape", null, "V", false],
+    ["the action's own key is no clash", "KeyV", null, "V", false],
+    ["Enter is reserved", "Enter", "reservedKey", "V", false],
+    ["a blacklisted key is reserved", "Backquote", "reservedKey", "V", false],
+    ["a key outside the key table cannot be bound", "NumpadEqual", "reservedKey", "V", false],
+    ["a key another action holds asks", "KeyW", "keyInUse", "V", false],
+  ];
+  for (const [name, code, dialog, text, dirty] of cases) {
+    test(`${name} (${code})`, async () => {
+      const { window, document } = await openControls();
+      const event = rebind(window, 2, code);
+      assert.equal(event.defaultPrevented, true);
+      assert.equal(window.state.dialog, dialog);
+      assert.equal(keyTextOf(document, 2), text);
+      assert.equal(isDirty(document), dirty);
+      assert.equal(window.state.rebindSlot, dialog === null ? null : 2);
+      assert.equal(document.querySelectorAll(".keycap--armed").length, 0);
+    });
+  }
+
+  test("the reserved-key dialog names the key: Enter, a blacklisted key, an unknown code", async () => {
+    for (const [code, name] of [
+      ["Enter", "Enter"],
+      ["Backquote", "Backquote"],
+      ["NumpadEqual", "NumpadEqual"],
+      ["", "Unidentified"],
+    ]) {
+      const { window } = await openControls();
+      rebind(window, 2, code);
+      const dialog = dialogInfo(window);
+      assert.deepEqual([dialog.title, dialog.body, dialog.buttons], ["Reserved key", `${name} cannot be bound.`, ["OK"]], code);
+    }
+  });
+
+  test("OK on the reserved-key dialog captures again for the same action", async () => {
+    const { window, document } = await openControls();
+    rebind(window, 2, "Enter");
+    clickDialogButton(document, "OK");
+    assert.equal(window.state.dialog, "setKey");
+    assert.equal(dialogInfo(window).title, "Set key: Quick Melee");
+    assert.ok(keyCapOf(document, 2).classList.contains("keycap--armed"));
+    pressCode(window, "KeyP");
+    assert.equal(keyTextOf(document, 2), "P");
+    assert.equal(window.state.dialog, null);
+  });
+
+  test("a reserved key that belongs to a gamepad button names the button", async () => {
+    const view = demoView();
+    view.reserved = [{ scancode: 82, n64_button: "DPAD_UP" }];
+    const { window, document } = await openControls(view);
+    rebind(window, 2, "ArrowUp");
+    assert.equal(
+      document.getElementById("dialog-body").textContent,
+      "ArrowUp is the fixed virtual gamepad mapping for the D-Pad Up button.You cannot currently rebind it.",
+    );
+  });
+
+  test("keys are swallowed while capturing and left alone otherwise", async () => {
+    const { window, document } = await openControls();
+    const seen = [];
+    document.addEventListener("keydown", (event) => seen.push(event.code));
+    document.body.addEventListener("keydown", (event) => seen.push(`body:${event.code}`));
+    const idle = pressCode(window, "KeyP");
+    assert.equal(idle.defaultPrevented, false);
+    assert.deepEqual(seen, ["body:KeyP", "KeyP"]);
+    seen.length = 0;
+    rebind(window, 2, "KeyJ");
+    assert.deepEqual(seen, []);
+  });
+
+  test("no key is captured while the reserved notice or the clash question is open", async () => {
+    for (const first of ["Enter", "KeyW"]) {
+      const { window, document } = await openControls();
+      rebind(window, 2, first);
+      const open = window.state.dialog;
+      const event = pressCode(window, "KeyP");
+      assert.equal(event.defaultPrevented, false, first);
+      assert.equal(window.state.dialog, open, first);
+      assert.equal(keyTextOf(document, 2), "V", first);
+    }
+  });
+
+  test("Backspace unbinds even when another action is unbound too", async () => {
+    const { window, document } = await openControls();
+    assert.equal(keyTextOf(document, 104), "Unbound");
+    rebind(window, 2, "Backspace");
+    assert.equal(window.state.dialog, null);
+    assert.equal(window.state.bindings[2], 0);
+    assert.equal(keyTextOf(document, 104), "Unbound");
+  });
+
+  test("only actions count as holders: a slot without an action keeps its key alongside", async () => {
+    const view = demoView();
+    view.bindings[77] = 19;
+    const { window } = await openControls(view);
+    rebind(window, 2, "KeyP");
+    assert.equal(window.state.dialog, null);
+    assert.deepEqual([window.state.bindings[2], window.state.bindings[77]], [19, 19]);
+  });
+
+  test("finishing without an action being rebound only closes the capture", async () => {
+    const { window } = await openControls();
+    const before = window.serializeBindings(window.state.bindings);
+    window.showDialog({ name: "setKey", title: "stray" });
+    window.finishRebind(19);
+    assert.equal(window.state.dialog, null);
+    assert.equal(window.serializeBindings(window.state.bindings), before);
+  });
+
+  test("a virtual gamepad row is rebound the same way", async () => {
+    const { window, document } = await openControls();
+    rebind(window, 104, "KeyF");
+    assert.equal(keyTextOf(document, 104), "F");
+    assert.equal(window.state.bindings[104], 9);
+  });
+});
+
+describe("a key another action holds", () => {
+  test("names the holder and offers Swap, Unbind and Cancel", async () => {
+    const { window, document } = await openControls();
+    rebind(window, 2, "KeyW");
+    assert.deepEqual(dialogInfo(window), {
+      name: "keyInUse",
+      open: true,
+      title: "Key already in use",
+      body: "W is already bound to Move Forward (VIRTUAL GAMEPAD).",
+      buttons: ["Swap", "Unbind Move Forward", "Cancel"],
+    });
+    assert.equal(document.querySelector("#dialog-actions > button").className, "btn btn--primary");
+    assert.deepEqual(toPlain(window.state.pendingConflict), { slot: 2, scancode: 26, otherSlot: 100 });
+  });
+
+  // [name, button, slot 2 afterwards, holder (slot 100) afterwards, unsaved]
+  const choices = [
+    ["Swap gives the holder the old key", "Swap", "W", "V", true],
+    ["Unbind leaves the holder without a key", "Unbind Move Forward", "W", "Unbound", true],
+    ["Cancel changes nothing", "Cancel", "V", "W", false],
+  ];
+  for (const [name, button, rebound, holder, dirty] of choices) {
+    test(name, async () => {
+      const { window, document } = await openControls();
+      rebind(window, 2, "KeyW");
+      clickDialogButton(document, button);
+      assert.deepEqual([keyTextOf(document, 2), keyTextOf(document, 100)], [rebound, holder]);
+      assert.equal(isDirty(document), dirty);
+      assert.deepEqual([window.state.rebindSlot, window.state.pendingConflict, window.state.dialog], [null, null, null]);
+      assert.equal(document.querySelectorAll(".keycap--conflict").length, 0);
+    });
+  }
+
+  test("Swap when the rebound action had no key leaves the holder unbound", async () => {
+    const view = demoView();
+    view.bindings[2] = 0;
+    const { window, document } = await openControls(view);
+    rebind(window, 2, "KeyW");
+    clickDialogButton(document, "Swap");
+    assert.deepEqual([window.state.bindings[2], window.state.bindings[100]], [26, 0]);
+  });
+
+  test("the escaped texts of the holder reach the body only as text", async () => {
+    const view = viewOf([action(1, "a", "A & <b>", "QF <i>", 4), action(2, "b", "B", "QF Controls", 5)]);
+    const { window, document } = await openControls(view);
+    rebind(window, 2, "KeyA");
+    assert.equal(dialogInfo(window).body, "A is already bound to A & <b> (QF <i>).");
+    assert.equal(document.querySelector("#dialog-body b, #dialog-body i"), null);
+    assert.deepEqual(dialogInfo(window).buttons, ["Swap", "Unbind A & <b>", "Cancel"]);
+  });
+});
+
+describe("saving", () => {
+  test("sends every binding, then marks them saved and offers the menu or quitting", async () => {
+    const { window, document, bridge } = await openControls();
+    rebind(window, 2, "KeyP");
+    rebind(window, 100, "ArrowUp");
+    bridge.calls.length = 0;
+    await window.saveBindings();
+    const expected = { ...demoView().bindings, 2: 19, 100: 82 };
+    assert.deepEqual(saves(bridge), [{ bindings: Object.fromEntries(Object.entries(expected).map(([k, v]) => [String(k), v])) }]);
+    assert.equal(isDirty(document), false);
+    assert.equal(window.bindingsAreDirty(), false);
+    assert.deepEqual(dialogInfo(window), {
+      name: "bindingsSaved",
+      open: true,
+      title: "Settings applied",
+      body: "Your bindings were applied.",
+      buttons: ["Back to menu", "Quit"],
+    });
+    clickDialogButton(document, "Back to menu");
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+  });
+
+  test("Quit after saving closes the window; a refused close ends on the error screen", async () => {
+    for (const [close, screen] of [
+      [() => undefined, "screen-controls"],
+      [() => Promise.reject("cannot close"), "screen-error"],
+    ]) {
+      const { window, document, bridge } = await openControls(demoView(), { win: { close } });
+      document.getElementById("controls-save-button").click();
+      await settle();
+      clickDialogButton(document, "Quit");
+      await settle();
+      assert.ok(callNames(bridge).includes("window.close"));
+      assert.deepEqual(baseScreenClasses(document), [screen]);
+      assert.equal(window.state.dialog, null);
+    }
+  });
+
+  test("a refused save shows the back end's message and keeps the edits unsaved", async () => {
+    const refusal = "Scancode 40 is reserved and cannot be bound.";
+    const view = viewOf([action(1, "a", "A", "QF Controls", 4), gamepadRow(0, "START", "Pause", 40)]);
+    const { window, document, bridge } = await openControls(view, {
+      commands: { save_keybinds: () => Promise.reject(refusal) },
+    });
+    rebind(window, 1, "KeyP");
+    document.getElementById("controls-save-button").click();
+    await settle();
+    assert.deepEqual(dialogInfo(window), {
+      name: "bindingsSaveFailed",
+      open: true,
+      title: "Could not save bindings",
+      body: refusal,
+      buttons: ["OK"],
+    });
+    assert.equal(saves(bridge).length, 1);
+    clickDialogButton(document, "OK");
+    assert.equal(keyTextOf(document, 1), "P");
+    assert.equal(isDirty(document), true);
+    assert.ok(keyCapOf(document, 100).classList.contains("keycap--conflict"));
+  });
+
+  test("a save failure reported as a list of lines shows every line", async () => {
+    const { window } = await openControls(demoView(), {
+      commands: { save_keybinds: () => Promise.reject({ errors: ["first", "second"] }) },
+    });
+    await window.saveBindings();
+    assert.equal(dialogInfo(window).body, "first\nsecond");
+  });
+
+  test("two presses of Save send two saves, and a key changed meanwhile stays unsaved", async () => {
+    const replies = [deferred(), deferred()];
+    const { window, document, bridge } = await openControls(demoView(), {
+      commands: { save_keybinds: () => replies[saves(bridge).length - 1].promise },
+    });
+    rebind(window, 2, "KeyP");
+    const save = document.getElementById("controls-save-button");
+    save.click();
+    save.click();
+    assert.equal(saves(bridge).length, 2);
+    rebind(window, 1, "KeyJ");
+    replies[0].resolve(null);
+    replies[1].resolve(null);
+    await settle();
+    assert.equal(window.state.bindings[1], 13);
+    assert.equal(isDirty(document), true, "J was pressed after both saves had been sent");
+    assert.equal(saves(bridge)[1].bindings[2], 19);
+    assert.equal(saves(bridge)[1].bindings[1], 21);
+  });
+});
