@@ -1,5 +1,7 @@
 #include "core/game_folder.hpp"
 
+#include <algorithm>
+
 #include "core/file_io.hpp"
 #include "core/text.hpp"
 
@@ -75,20 +77,21 @@ std::vector<fs::path> search_candidates(const Environment& env) {
 
 bool same_folder(const fs::path& a, const fs::path& b) { return components(a) == components(b); }
 
+std::vector<fs::path> distinct_search_candidates(const Environment& env) {
+    std::vector<fs::path> distinct;
+    for (fs::path& candidate : search_candidates(env)) {
+        const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const fs::path& done) {
+            return same_folder(done, candidate);
+        });
+        if (!seen) {
+            distinct.push_back(std::move(candidate));
+        }
+    }
+    return distinct;
+}
+
 tl::expected<fs::path, ErrorList> locate_portable_root(const Environment& env) {
-    std::vector<fs::path> visited;
-    for (const fs::path& candidate : search_candidates(env)) {
-        bool seen = false;
-        for (const fs::path& done : visited) {
-            if (same_folder(done, candidate)) {
-                seen = true;
-                break;
-            }
-        }
-        if (seen) {
-            continue;
-        }
-        visited.push_back(candidate);
+    for (const fs::path& candidate : distinct_search_candidates(env)) {
         if (exists_as_regular_file(candidate / "portable.txt")) {
             return candidate;
         }

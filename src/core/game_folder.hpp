@@ -29,6 +29,9 @@ std::vector<std::filesystem::path> search_candidates(const Environment& env);
 // Same folder when the components are the same; separators doubled or trailing do not matter.
 bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// The candidates with repeats dropped, each folder in the place of its first occurrence.
+std::vector<std::filesystem::path> distinct_search_candidates(const Environment& env);
+
 // The game folder: the first candidate holding a regular file "portable.txt".
 tl::expected<std::filesystem::path, ErrorList> locate_portable_root(const Environment& env);
 

@@ -160,15 +160,7 @@ OrderedJson show_if_json(const std::optional<ShowIf>& show_if) {
 }  // namespace
 
 std::optional<fs::path> find_wizard_project(const Environment& env) {
-    std::vector<fs::path> tried;
-    for (const fs::path& candidate : search_candidates(env)) {
-        const bool seen = std::any_of(tried.begin(), tried.end(), [&](const fs::path& done) {
-            return same_folder(done, candidate);
-        });
-        if (seen) {
-            continue;
-        }
-        tried.push_back(candidate);
+    for (const fs::path& candidate : distinct_search_candidates(env)) {
         if (auto project = project_in(candidate)) {
             return project;
         }
