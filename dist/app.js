@@ -1097,8 +1097,17 @@
     cap.textContent = text;
     cap.title = t("controls.keycap.clickToSet");
     cap.style.setProperty("--keylen", String([...text].length));
+    cap.dataset.slot = String(action.slot);
     cap.addEventListener("click", () => startRebind(action));
     return cap;
+  }
+
+  // The list is drawn anew after every rebind; putting the focus back on the key just handled
+  // lets a keyboard player go on from there instead of from the top of the page.
+  function focusKeyCap(slot) {
+    if (slot === null || slot === undefined) return;
+    const cap = document.querySelector(`.keycap[data-slot="${Number(slot)}"]`);
+    if (cap) cap.focus();
   }
 
   function createFixedMouseBadge(text) {
@@ -1198,10 +1207,12 @@
   }
 
   function cancelRebind() {
+    const slot = state.rebindSlot;
     state.rebindSlot = null;
     state.pendingConflict = null;
     closeDialog();
     renderActionsList();
+    focusKeyCap(slot);
   }
 
   function finishRebind(scancode) {
@@ -1228,6 +1239,7 @@
     closeDialog();
     state.bindings[String(Number(slot))] = value;
     renderActionsList();
+    focusKeyCap(slot);
   }
 
   function showReservedDialog(scancode, keyName) {
@@ -1294,9 +1306,11 @@
   }
 
   function cancelConflict() {
+    const slot = state.pendingConflict ? state.pendingConflict.slot : state.rebindSlot;
     state.pendingConflict = null;
     state.rebindSlot = null;
     renderActionsList();
+    focusKeyCap(slot);
   }
 
   // Runs before every other key handler of the page (capture phase on the

@@ -12,7 +12,7 @@ import { Driver } from "./webdriver.mjs";
 
 export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
-export const build = process.env.TUNEWRIGHT_BUILD_DIR ?? path.join(root, "build");
+export const build = path.resolve(process.env.TUNEWRIGHT_BUILD_DIR ?? path.join(root, "build"));
 export const program = path.join(build, "tunewright");
 export const testProgram = path.join(build, "tunewright-webdriver");
 export const cli = path.join(build, "tunewright-cli");
@@ -39,6 +39,8 @@ export function scratchSpace() {
 // Starts the test build in `folder` through the driver. The program is started through a small
 // script that records its exit status, so a test can check how it ended.
 export async function launch(folder) {
+  // A missing program would leave the driver waiting for a browser that never comes.
+  fs.accessSync(testProgram, fs.constants.X_OK);
   const status = path.join(folder, ".exit-status");
   const wrapper = path.join(folder, ".launch.sh");
   fs.writeFileSync(wrapper, `#!/bin/sh\n"${testProgram}" "$@"\necho $? > "${status}"\n`, { mode: 0o755 });

@@ -323,3 +323,24 @@ describe("saving", () => {
     assert.equal(saves(bridge)[1].bindings[1], 21);
   });
 });
+
+describe("keyboard focus after a capture", () => {
+  // [name, key pressed while capturing, dialog button clicked afterwards (or none)]
+  const endings = [
+    ["a new key", "KeyJ", null],
+    ["Escape", "Escape", null],
+    ["Backspace", "Backspace", null],
+    ["a clash resolved by Swap", "KeyW", "Swap"],
+    ["a clash resolved by Unbind", "KeyW", "Unbind Move Forward"],
+    ["a clash cancelled", "KeyW", "Cancel"],
+  ];
+  for (const [name, code, button] of endings) {
+    test(`returns to the key just handled after ${name}`, async () => {
+      const { window, document } = await openControls();
+      await rebind(window, 2, code);
+      if (button) clickDialogButton(document, button);
+      assert.equal(window.state.dialog, null);
+      assert.equal(document.activeElement, keyCapOf(document, 2));
+    });
+  }
+});
