@@ -3,12 +3,11 @@
 // byte with what the chosen keys must produce.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 
 import {
-  cli,
+  runCli,
   clickDialogButton,
   dialogInfo,
   finish,
@@ -23,11 +22,6 @@ import {
 import { Keys } from "./webdriver.mjs";
 
 const gameFolder = scratchSpace();
-
-function runCli(folder, command, args = {}) {
-  const run = spawnSync(cli, [command, JSON.stringify(args)], { cwd: folder, encoding: "utf8" });
-  return { status: run.status, value: run.stdout ? JSON.parse(run.stdout) : undefined };
-}
 
 // The demo's keys as the back end reports them for an untouched copy of the demo folder.
 let referenceBindings;

@@ -16,6 +16,12 @@ export const build = path.resolve(process.env.TUNEWRIGHT_BUILD_DIR ?? path.join(
 export const program = path.join(build, "tunewright");
 export const testProgram = path.join(build, "tunewright-webdriver");
 export const cli = path.join(build, "tunewright-cli");
+
+// Runs one back-end command through the command-line companion in `folder`.
+export function runCli(folder, command, args = {}) {
+  const run = spawnSync(cli, [command, JSON.stringify(args)], { cwd: folder, encoding: "utf8" });
+  return { status: run.status, value: run.stdout ? JSON.parse(run.stdout) : undefined };
+}
 export const shots = path.join(build, "screenshots");
 export const demo = path.join(root, "examples/demo-game");
 
