@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "core/file_io.hpp"
 #include "core/file_output.hpp"
@@ -99,42 +100,26 @@ std::optional<double> parse_finite_float(const std::string& text) {
     return value;
 }
 
-std::vector<std::string> split_key_path(std::string_view key_path) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= key_path.size()) {
-        std::size_t dot = key_path.find('.', start);
-        if (dot == std::string_view::npos) {
-            dot = key_path.size();
-        }
-        if (dot > start) {
-            pieces.emplace_back(key_path.substr(start, dot - start));
-        }
-        start = dot + 1;
-    }
-    return pieces;
-}
-
-bool contains_text(const std::vector<std::string>& texts, const Json& element) {
-    return element.is_string() && std::find(texts.begin(), texts.end(),
-                                            element.get_ref<const std::string&>()) != texts.end();
-}
-
 void apply_list_edit(Json& list, const WriteOp& op) {
     if (!list.is_array()) {
         list = Json::array();
     }
     Json::array_t& items = list.get_ref<Json::array_t&>();
     if (op.remove) {
-        std::erase_if(items,
-                      [&](const Json& element) { return contains_text(*op.remove, element); });
+        const std::set<std::string_view> removed(op.remove->begin(), op.remove->end());
+        std::erase_if(items, [&](const Json& element) {
+            return element.is_string() && removed.contains(element.get_ref<const std::string&>());
+        });
     }
     if (op.add) {
+        std::set<std::string> present;
+        for (const Json& element : items) {
+            if (element.is_string()) {
+                present.insert(element.get<std::string>());
+            }
+        }
         for (const std::string& text : *op.add) {
-            const bool present = std::any_of(items.begin(), items.end(), [&](const Json& element) {
-                return element.is_string() && element.get_ref<const std::string&>() == text;
-            });
-            if (!present) {
+            if (present.insert(text).second) {
                 items.emplace_back(text);
             }
         }
@@ -167,12 +152,25 @@ void keep_settings_keys_only(Json& document) {
     }
 }
 
+// Every operation is checked before any file is touched, so a save refused for one of them
+// changes nothing.
+Result<void> check_operations(const std::vector<WriteOp>& ops) {
+    for (const WriteOp& op : ops) {
+        if (!is_safe_relative_path(op.file)) {
+            return fail("File path \"" + op.file +
+                        "\" must be a relative path under the output folder.");
+        }
+        if (const std::size_t pieces = op.path ? split_key_path(*op.path).size() : 0;
+            pieces > kMaxKeyPathPieces) {
+            return fail("Key path for \"" + op.file + "\" has " + std::to_string(pieces) +
+                        " parts; at most " + std::to_string(kMaxKeyPathPieces) + " are allowed.");
+        }
+    }
+    return {};
+}
+
 Result<void> apply_file(const fs::path& output_root, const PlannedFile& planned,
                         const Registry& registry) {
-    if (!is_safe_relative_path(planned.file)) {
-        return fail("File path \"" + planned.file +
-                    "\" must be a relative path under the output folder.");
-    }
     const fs::path target = target_path(output_root, planned.file);
     if (const fs::path parent = target.parent_path(); !parent.empty()) {
         std::error_code error;
@@ -368,6 +366,9 @@ void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind) {
 }
 
 Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops) {
+    if (auto ok = check_operations(ops); !ok) {
+        return ok;
+    }
     const Registry registry = load_registry();
     const std::vector<std::string> installed = discover_installed_mod_ids(output_root / "mods");
     for (const PlannedFile& planned : plan_outputs(ops, registry, installed)) {

@@ -15,7 +15,9 @@ namespace {
 
 using Handler = Reply (*)(const Json& args, const Environment& env);
 
-Reply success(const OrderedJson& value) { return {true, to_compact(value)}; }
+Reply success(const OrderedJson& value) {
+    return {true, to_compact(value)};
+}
 
 // load_wizard and bootstrap_runtime fail with every message found, as {"errors": [...]}.
 Reply failure(const ErrorList& errors) {
@@ -25,7 +27,9 @@ Reply failure(const ErrorList& errors) {
 }
 
 // The other commands fail with one text.
-Reply failure(const std::string& message) { return {false, to_compact(OrderedJson(message))}; }
+Reply failure(const std::string& message) {
+    return {false, to_compact(OrderedJson(message))};
+}
 
 Reply handle_bootstrap_runtime(const Json&, const Environment& env) {
     auto result = bootstrap_runtime(env);
@@ -107,6 +111,11 @@ Result<void> read_value(const JsonNode& node, std::filesystem::path& out) {
     std::string text;
     if (auto ok = read_value(node, text); !ok) {
         return ok;
+    }
+    // An empty text would mean the working directory, and a NUL would cut the path short where
+    // the operating system reads it: neither names the folder the caller meant.
+    if (text.empty() || text.find('\0') != std::string::npos) {
+        return fail("invalid value: " + describe_value(node) + ", expected a folder path");
     }
     out = std::filesystem::path(text);
     return {};

@@ -175,7 +175,7 @@ Result<std::string> keybinds_written_form(const KeybindsFile& file) {
     document["version"] = file.version;
     OrderedJson& bindings = document["bindings"] = OrderedJson::object();
     for (const auto& [slot, scancode] : by_text) {
-        bindings[slot] = scancode;
+        append_new_member(bindings, slot, scancode);
     }
     try {
         return document.dump(2, ' ', false, OrderedJson::error_handler_t::strict);
@@ -203,15 +203,6 @@ Result<Json> read_controls(const fs::path& game_folder) {
         return fail(path_text(path) + ": " + parsed.error());
     }
     return parsed;
-}
-
-Result<Json> read_live_controls(const fs::path& game_folder) {
-    if (exists_as_regular_file(controls_path(game_folder))) {
-        if (auto live = read_controls(game_folder)) {
-            return live;
-        }
-    }
-    return parse_default_controls();
 }
 
 std::uint32_t primary_keyboard_scancode(const Json& controls, std::string_view button) {

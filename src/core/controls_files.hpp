@@ -100,9 +100,6 @@ Result<Json> parse_default_controls();
 // controls.json as it is: "<path>: <message>" when it cannot be read or is not JSON.
 Result<Json> read_controls(const std::filesystem::path& game_folder);
 
-// controls.json when it is a readable JSON file, else the default input configuration.
-Result<Json> read_live_controls(const std::filesystem::path& game_folder);
-
 // The keyboard key of one button of an input configuration: the first non-zero scancode among
 // its keyboard entries, 0 when it has none.
 std::uint32_t primary_keyboard_scancode(const Json& controls, std::string_view button);

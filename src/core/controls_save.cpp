@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "core/controls_view.hpp"
 #include "core/embedded.hpp"
@@ -35,6 +36,7 @@ Result<Json> controls_to_edit(const fs::path& game_folder) {
 
 Result<void> check_bindings(const SlotBindings& bindings,
                             const std::vector<std::uint32_t>& reserved) {
+    const std::set<std::uint32_t> reserved_set(reserved.begin(), reserved.end());
     std::map<std::uint32_t, std::size_t> holders;
     for (const auto& [slot, scancode] : bindings) {
         ++holders[scancode];
@@ -43,7 +45,7 @@ Result<void> check_bindings(const SlotBindings& bindings,
         if (scancode == 0) {
             continue;
         }
-        if (std::find(reserved.begin(), reserved.end(), scancode) != reserved.end()) {
+        if (reserved_set.contains(scancode)) {
             return fail("Scancode " + std::to_string(scancode) +
                         " is reserved and cannot be bound.");
         }

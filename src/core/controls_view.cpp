@@ -11,17 +11,37 @@ namespace fs = std::filesystem;
 namespace {
 
 // The keyboard keys are the player's to change, in the game and in this editor; the pack only
-// requires the rest of the mapping to stay as shipped.
-Json without_keyboard(Json controls) {
-    if (controls.is_object()) {
-        controls.erase("keyboard");
+// requires the rest of the mapping to stay as shipped. Compared in place: the configuration can
+// be large, and a copy without its keyboard section would double the memory of the command.
+bool equal_but_keyboard(const Json& live, const Json& defaults) {
+    if (!live.is_object() || !defaults.is_object()) {
+        return json_equal(live, defaults);
     }
-    return controls;
+    const auto others = [](const Json& controls) {
+        return controls.size() - (controls.contains("keyboard") ? 1 : 0);
+    };
+    if (others(live) != others(defaults)) {
+        return false;
+    }
+    for (auto member = live.begin(); member != live.end(); ++member) {
+        if (member.key() == "keyboard") {
+            continue;
+        }
+        const auto other = defaults.find(member.key());
+        if (other == defaults.end() || !json_equal(member.value(), *other)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::map<std::uint32_t, ActivationInfo> activation_of(const fs::path& game_folder,
                                                       const std::vector<KeybindAction>& actions) {
-    const auto enabled = read_enabled_mods(game_folder);
+    const auto enabled_list = read_enabled_mods(game_folder);
+    std::optional<std::set<std::string>> enabled;
+    if (enabled_list) {
+        enabled.emplace(enabled_list->begin(), enabled_list->end());
+    }
     std::map<std::string, std::optional<Json>> storages;
     for (const KeybindAction& action : actions) {
         if (!storages.contains(action.mod_id)) {
@@ -32,8 +52,7 @@ std::map<std::uint32_t, ActivationInfo> activation_of(const fs::path& game_folde
     std::map<std::uint32_t, ActivationInfo> activation;
     for (const KeybindAction& action : actions) {
         ActivationInfo info;
-        if (enabled &&
-            std::find(enabled->begin(), enabled->end(), action.mod_id) == enabled->end()) {
+        if (enabled && !enabled->contains(action.mod_id)) {
             info = {false, "mod off"};
         } else if (const std::optional<Json>& storage = storages[action.mod_id];
                    action.enabled_config && storage) {
@@ -105,7 +124,7 @@ Result<ControlsView> build_controls_view(const fs::path& game_folder) {
 
     ControlsView view;
     view.portable_root = game_folder;
-    view.diverged = !json_equal(without_keyboard(*live), without_keyboard(*defaults));
+    view.diverged = !equal_but_keyboard(*live, *defaults);
 
     for (const KeybindAction& action : catalogue->actions) {
         view.bindings[action.slot] = action.default_scancode;
@@ -133,13 +152,9 @@ Result<ControlsView> build_controls_view(const fs::path& game_folder) {
 
     // A gamepad button's key lives in the game's own file, which the game may have changed
     // since the last save; whatever the saved bindings hold for its slot is stale.
-    const auto current = read_live_controls(game_folder);
-    if (!current) {
-        return fail(current.error());
-    }
     for (std::size_t i = 0; i < gamepad.size(); ++i) {
         view.bindings[kGamepadSlotBase + static_cast<std::uint32_t>(i)] =
-            primary_keyboard_scancode(*current, gamepad[i].button);
+            primary_keyboard_scancode(*live, gamepad[i].button);
     }
     return view;
 }
@@ -175,7 +190,7 @@ OrderedJson to_ordered_json(const ControlsView& view) {
     // Slot keys in numeric order ("2" before "10"), as the map holds them.
     OrderedJson bindings = OrderedJson::object();
     for (const auto& [slot, scancode] : view.bindings) {
-        bindings[std::to_string(slot)] = scancode;
+        append_new_member(bindings, std::to_string(slot), scancode);
     }
     OrderedJson reserved = OrderedJson::array();
     for (const ReservedKey& key : view.reserved) {
@@ -189,7 +204,7 @@ OrderedJson to_ordered_json(const ControlsView& view) {
         OrderedJson entry = OrderedJson::object();
         entry["active"] = info.active;
         entry["reason"] = info.reason;
-        activation[std::to_string(slot)] = std::move(entry);
+        append_new_member(activation, std::to_string(slot), std::move(entry));
     }
 
     OrderedJson json = OrderedJson::object();

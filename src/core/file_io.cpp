@@ -11,10 +11,9 @@
 namespace tunewright {
 
 Result<std::string> read_file(const std::filesystem::path& path) {
-    return read_text(path).or_else(
-        [&](const std::string& message) -> Result<std::string> {
-            return fail(path_text(path) + ": " + message);
-        });
+    return read_text(path).or_else([&](const std::string& message) -> Result<std::string> {
+        return fail(path_text(path) + ": " + message);
+    });
 }
 
 Result<std::string> read_text(const std::filesystem::path& path) {
@@ -35,9 +34,24 @@ Result<std::string> read_text(const std::filesystem::path& path) {
         ::close(fd);
         return failure("not a regular file");
     }
+    const auto too_large = [&](std::uint64_t size) {
+        ::close(fd);
+        return failure("file is too large (" + std::to_string(size) + " bytes, limit " +
+                       std::to_string(kMaxInputFileBytes) + ")");
+    };
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > kMaxInputFileBytes) {
+        return too_large(static_cast<std::uint64_t>(info.st_size));
+    }
     std::string bytes;
+    if (S_ISREG(info.st_mode)) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
     char buffer[65536];
     for (;;) {
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() > kMaxInputFileBytes) {
+            return too_large(bytes.size());
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) {

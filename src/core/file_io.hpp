@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -7,12 +8,17 @@
 
 namespace tunewright {
 
+// The largest file the program reads. The pack's real files are a few kilobytes (the game's
+// controls.json, the largest, is about 13 KB); anything near this size is not a settings file,
+// and refusing it before reading keeps a hostile or corrupted file from holding the window for
+// minutes and gigabytes.
+inline constexpr std::uint64_t kMaxInputFileBytes = 4 * 1024 * 1024;
+
 // Reads a whole file as UTF-8 text; the error is only the message (the operating system's error
-// text, or a note that the bytes are not UTF-8).
+// text, a note that the bytes are not UTF-8, or "file is too large (N bytes, limit M)").
 Result<std::string> read_text(const std::filesystem::path& path);
 
-// Reads a whole file as UTF-8 text. The error is "<path>: <message>", the message being the
-// operating system's error text, or a note that the bytes are not UTF-8.
+// Reads a whole file as UTF-8 text. The error is "<path>: <message>", the message as above.
 Result<std::string> read_file(const std::filesystem::path& path);
 
 // True when the path names an existing regular file; links are followed and errors mean false.

@@ -9,6 +9,15 @@ Json json_integer(std::int64_t value) {
     return Json(value);
 }
 
+void append_new_member(OrderedJson& object, std::string key, OrderedJson value) {
+    if (!object.is_object()) {
+        object = OrderedJson::object();
+    }
+    using Members = OrderedJson::object_t::Container;
+    static_cast<Members&>(object.get_ref<OrderedJson::object_t&>())
+        .emplace_back(std::move(key), std::move(value));
+}
+
 bool json_equal(const Json& a, const Json& b) {
     const bool a_int = a.is_number_integer();  // signed or unsigned storage
     const bool b_int = b.is_number_integer();

@@ -16,6 +16,11 @@ using Json = nlohmann::json;
 // A record sent to the page: keys stay in the order in which they were inserted.
 using OrderedJson = nlohmann::ordered_json;
 
+// Appends a member whose key the caller knows is not in the object yet. Assigning through
+// operator[] looks the key up first, which is linear in an insertion-ordered object, so building
+// an object of n members that way costs n².
+void append_new_member(OrderedJson& object, std::string key, OrderedJson value);
+
 // Integers are held in one canonical form: unsigned when 0 or more, signed when negative.
 Json json_integer(std::int64_t value);
 

@@ -2,23 +2,23 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "core/text.hpp"
 
 namespace tunewright {
 namespace {
 
-// Deeper nesting than any configuration file needs; the limit keeps hostile input from
-// exhausting the stack.
-constexpr int kMaxDepth = 128;
-
 class Parser {
 public:
     explicit Parser(std::string_view text) : text_(text) {}
 
-    Result<JsonNode> parse_document() {
+    // Builds either a JsonNode tree (with the places typed readers need) or a document
+    // directly, which costs a fraction of the memory when no place is needed.
+    template <class Value>
+    Result<Value> parse_document() {
         skip_whitespace();
-        JsonNode root;
+        Value root;
         if (auto ok = parse_value(root, 0); !ok) {
             return fail(ok.error());
         }
@@ -88,38 +88,47 @@ private:
         return {};
     }
 
-    Result<void> parse_value(JsonNode& node, int depth) {
+    static void set_boolean(JsonNode& node, bool value) {
+        node.kind = JsonNode::Kind::Boolean;
+        node.boolean = value;
+    }
+    static void set_boolean(Json& value, bool boolean) { value = boolean; }
+    static void set_string(JsonNode& node, std::string text) {
+        node.kind = JsonNode::Kind::String;
+        node.text = std::move(text);
+    }
+    static void set_string(Json& value, std::string text) { value = std::move(text); }
+
+    template <class Value>
+    Result<void> parse_value(Value& node, std::size_t depth) {
         if (at_end()) {
             return error_here("EOF while parsing a value");
         }
         switch (peek()) {
             case 'n':
-                node.kind = JsonNode::Kind::Null;
+                node = Value();  // null either way
                 if (auto ok = expect_literal("null"); !ok) return ok;
                 break;
             case 't':
-                node.kind = JsonNode::Kind::Boolean;
-                node.boolean = true;
+                set_boolean(node, true);
                 if (auto ok = expect_literal("true"); !ok) return ok;
                 break;
             case 'f':
-                node.kind = JsonNode::Kind::Boolean;
-                node.boolean = false;
+                set_boolean(node, false);
                 if (auto ok = expect_literal("false"); !ok) return ok;
                 break;
             case '"': {
-                node.kind = JsonNode::Kind::String;
                 auto text = parse_string();
                 if (!text) return fail(text.error());
-                node.text = std::move(*text);
+                set_string(node, std::move(*text));
                 break;
             }
             case '[':
-                if (depth >= kMaxDepth) return error_here("recursion limit exceeded");
+                if (depth >= kMaxJsonDepth) return error_here("recursion limit exceeded");
                 if (auto ok = parse_array(node, depth); !ok) return ok;
                 break;
             case '{':
-                if (depth >= kMaxDepth) return error_here("recursion limit exceeded");
+                if (depth >= kMaxJsonDepth) return error_here("recursion limit exceeded");
                 if (auto ok = parse_object(node, depth); !ok) return ok;
                 break;
             default:
@@ -129,12 +138,33 @@ private:
                 }
                 return error_here("expected value");
         }
-        node.end = last_position();
+        if constexpr (std::is_same_v<Value, JsonNode>) {
+            node.end = last_position();
+        }
         return {};
     }
 
-    Result<void> parse_array(JsonNode& node, int depth) {
-        node.kind = JsonNode::Kind::Array;
+    static JsonNode& append_item(JsonNode& node) { return node.items.emplace_back(); }
+    static Json& append_item(Json& array) {
+        array.push_back(nullptr);
+        return array.back();
+    }
+    template <class Value>
+    static void finish_array(Value& node) {
+        if constexpr (std::is_same_v<Value, JsonNode>) {
+            node.items.shrink_to_fit();
+        } else {
+            node.template get_ref<Json::array_t&>().shrink_to_fit();
+        }
+    }
+
+    template <class Value>
+    Result<void> parse_array(Value& node, std::size_t depth) {
+        if constexpr (std::is_same_v<Value, JsonNode>) {
+            node.kind = JsonNode::Kind::Array;
+        } else {
+            node = Json::array();
+        }
         ++pos_;  // '['
         skip_whitespace();
         if (!at_end() && peek() == ']') {
@@ -146,8 +176,7 @@ private:
             if (!at_end() && peek() == ']') {
                 return error_here("trailing comma");
             }
-            node.items.emplace_back();
-            if (auto ok = parse_value(node.items.back(), depth + 1); !ok) return ok;
+            if (auto ok = parse_value(append_item(node), depth + 1); !ok) return ok;
             skip_whitespace();
             if (at_end()) return error_here("EOF while parsing a list");
             if (peek() == ',') {
@@ -156,14 +185,20 @@ private:
             }
             if (peek() == ']') {
                 ++pos_;
+                finish_array(node);
                 return {};
             }
             return error_here("expected `,` or `]`");
         }
     }
 
-    Result<void> parse_object(JsonNode& node, int depth) {
-        node.kind = JsonNode::Kind::Object;
+    template <class Value>
+    Result<void> parse_object(Value& node, std::size_t depth) {
+        if constexpr (std::is_same_v<Value, JsonNode>) {
+            node.kind = JsonNode::Kind::Object;
+        } else {
+            node = Json::object();
+        }
         ++pos_;  // '{'
         skip_whitespace();
         if (!at_end() && peek() == '}') {
@@ -177,16 +212,23 @@ private:
             if (peek() != '"') return error_here("key must be a string");
             auto key = parse_string();
             if (!key) return fail(key.error());
-            JsonMember member;
-            member.key = std::move(*key);
-            member.key_end = last_position();
+            const TextPosition key_end = last_position();
             skip_whitespace();
             if (at_end()) return error_here("EOF while parsing an object");
             if (peek() != ':') return error_here("expected `:`");
             ++pos_;
             skip_whitespace();
-            if (auto ok = parse_value(member.value, depth + 1); !ok) return ok;
-            node.members.push_back(std::move(member));
+            if constexpr (std::is_same_v<Value, JsonNode>) {
+                JsonMember& member = node.members.emplace_back();
+                member.key = std::move(*key);
+                member.key_end = key_end;
+                if (auto ok = parse_value(member.value, depth + 1); !ok) return ok;
+            } else {
+                // A key given twice keeps its later value.
+                Json value;
+                if (auto ok = parse_value(value, depth + 1); !ok) return ok;
+                node[std::move(*key)] = std::move(value);
+            }
             skip_whitespace();
             if (at_end()) return error_here("EOF while parsing an object");
             if (peek() == ',') {
@@ -263,7 +305,8 @@ private:
                 return out;
             }
             if (static_cast<unsigned char>(c) < 0x20) {
-                return error_here("control character (\\u0000-\\u001F) found while parsing a string");
+                return error_here(
+                    "control character (\\u0000-\\u001F) found while parsing a string");
             }
             if (static_cast<unsigned char>(c) >= 0x80) {
                 if (!take_utf8(out)) return error_here("invalid UTF-8 in string");
@@ -278,14 +321,30 @@ private:
             const char e = peek();
             ++pos_;
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     auto first = parse_hex4();
                     if (!first) return fail(first.error());
@@ -294,7 +353,8 @@ private:
                         return error_at("lone trailing surrogate in hex escape", last_position());
                     }
                     if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        if (pos_ + 1 >= text_.size() || text_[pos_] != '\\' || text_[pos_ + 1] != 'u') {
+                        if (pos_ + 1 >= text_.size() || text_[pos_] != '\\' ||
+                            text_[pos_ + 1] != 'u') {
                             return error_at("unexpected end of hex escape", last_position());
                         }
                         pos_ += 2;
@@ -315,7 +375,24 @@ private:
         }
     }
 
-    Result<void> parse_number(JsonNode& node) {
+    static void set_unsigned(JsonNode& node, std::uint64_t value) {
+        node.kind = JsonNode::Kind::Unsigned;
+        node.unsigned_ = value;
+    }
+    static void set_unsigned(Json& json, std::uint64_t value) { json = value; }
+    static void set_negative(JsonNode& node, std::int64_t value) {
+        node.kind = JsonNode::Kind::Integer;
+        node.integer = value;
+    }
+    static void set_negative(Json& json, std::int64_t value) { json = value; }
+    static void set_float(JsonNode& node, double value) {
+        node.kind = JsonNode::Kind::Float;
+        node.number = value;
+    }
+    static void set_float(Json& json, double value) { json = value; }
+
+    template <class Value>
+    Result<void> parse_number(Value& node) {
         const std::size_t start = pos_;
         bool negative = false;
         if (peek() == '-') {
@@ -353,11 +430,9 @@ private:
                     std::from_chars(literal.data(), literal.data() + literal.size(), value);
                 if (ec == std::errc() && end == literal.data() + literal.size()) {
                     if (value == 0) {
-                        node.kind = JsonNode::Kind::Unsigned;
-                        node.unsigned_ = 0;
+                        set_unsigned(node, 0);
                     } else {
-                        node.kind = JsonNode::Kind::Integer;
-                        node.integer = value;
+                        set_negative(node, value);
                     }
                     return {};
                 }
@@ -366,29 +441,28 @@ private:
                 const auto [end, ec] =
                     std::from_chars(literal.data(), literal.data() + literal.size(), value);
                 if (ec == std::errc() && end == literal.data() + literal.size()) {
-                    node.kind = JsonNode::Kind::Unsigned;
-                    node.unsigned_ = value;
+                    set_unsigned(node, value);
                     return {};
                 }
             }
         }
         double value = 0.0;
-        const auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+        const auto [end, ec] =
+            std::from_chars(literal.data(), literal.data() + literal.size(), value);
         if (ec == std::errc::result_out_of_range) {
             // Underflow reads as zero; only overflow is a fault.
             bool big = false;
             const std::size_t e = literal.find_first_of("eE");
-            if (e == std::string_view::npos || literal[e + 1] != '-') big = true;
+            if (e == std::string_view::npos || literal[e + 1] != '-')
+                big = true;
             if (big) return error_at("number out of range", last_position());
-            node.kind = JsonNode::Kind::Float;
-            node.number = negative ? -0.0 : 0.0;
+            set_float(node, negative ? -0.0 : 0.0);
             return {};
         }
         if (ec != std::errc() || end != literal.data() + literal.size() || !std::isfinite(value)) {
             return error_at("number out of range", last_position());
         }
-        node.kind = JsonNode::Kind::Float;
-        node.number = value;
+        set_float(node, value);
         return {};
     }
 };
@@ -403,7 +477,9 @@ std::string position_suffix(const TextPosition& position) {
            std::to_string(position.column);
 }
 
-Result<JsonNode> parse_json_node(std::string_view text) { return Parser(text).parse_document(); }
+Result<JsonNode> parse_json_node(std::string_view text) {
+    return Parser(text).parse_document<JsonNode>();
+}
 
 Json to_json(const JsonNode& node) {
     switch (node.kind) {
@@ -491,11 +567,7 @@ JsonNode to_node(const Json& value) {
 }
 
 Result<Json> parse_json(std::string_view text) {
-    auto node = parse_json_node(text);
-    if (!node) {
-        return fail(node.error());
-    }
-    return to_json(*node);
+    return Parser(text).parse_document<Json>();
 }
 
 }  // namespace tunewright

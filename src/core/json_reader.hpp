@@ -11,6 +11,10 @@
 
 namespace tunewright {
 
+// The deepest nesting of arrays and objects the reader takes: deeper than any configuration
+// file needs, and the limit keeps hostile input from exhausting the stack.
+inline constexpr std::size_t kMaxJsonDepth = 128;
+
 // A place in a JSON text, both counted from 1; line 0 means the value came from no text.
 struct TextPosition {
     std::size_t line = 0;

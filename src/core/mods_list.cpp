@@ -1,6 +1,7 @@
 #include "core/mods_list.hpp"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 
 #include "core/embedded.hpp"
@@ -89,12 +90,13 @@ Result<Json> apply_mods_json_writes(const fs::path& output_root, const std::vect
             continue;
         }
         if (op.remove) {
-            std::erase_if(*enabled,
-                          [&](const std::string& id) { return contains(*op.remove, id); });
+            const std::set<std::string_view> removed(op.remove->begin(), op.remove->end());
+            std::erase_if(*enabled, [&](const std::string& id) { return removed.contains(id); });
         }
         if (op.add) {
+            std::set<std::string> present(enabled->begin(), enabled->end());
             for (const std::string& id : *op.add) {
-                if (!contains(*enabled, id)) {
+                if (present.insert(id).second) {
                     enabled->push_back(id);
                 }
             }

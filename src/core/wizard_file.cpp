@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/json.hpp"
+#include "core/toml_text.hpp"
 
 namespace tunewright {
 namespace {
@@ -267,6 +268,9 @@ Result<void> read_step(const TableReader& reader, RawStep& step) {
 }  // namespace
 
 Result<RawWizard> read_wizard_toml(std::string_view text) {
+    if (auto safe = check_toml_text(text); !safe) {
+        return fail(safe.error());
+    }
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();

@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // wizard.toml in the folder itself, else in its quickforge sub-folder.
 std::optional<fs::path> project_in(const fs::path& folder) {
@@ -36,6 +38,15 @@ std::map<std::string, std::vector<std::string>> option_owners(const Registry& re
     return owners;
 }
 
+// A key path the writer would refuse (see kMaxKeyPathPieces) is caught while the pack is made.
+void check_key_path(const std::string& what, const std::string& path,
+                    std::vector<std::string>& errors) {
+    if (const std::size_t pieces = split_key_path(path).size(); pieces > kMaxKeyPathPieces) {
+        errors.push_back(what + " has " + std::to_string(pieces) + " parts; at most " +
+                         std::to_string(kMaxKeyPathPieces) + " are allowed.");
+    }
+}
+
 void check_write(const std::string& where, const WriteOp& op,
                  const std::map<std::string, std::vector<std::string>>& owners,
                  std::vector<std::string>& errors) {
@@ -48,6 +59,9 @@ void check_write(const std::string& where, const WriteOp& op,
     if (!op.add && !op.remove && !op.value) {
         errors.push_back(where + "writes entry for " + quoted(op.file) +
                          " must set a value (or add/remove).");
+    }
+    if (op.path) {
+        check_key_path(where + "writes path for " + quoted(op.file), *op.path, errors);
     }
     if (op.type && *op.type != "string" && *op.type != "number" && *op.type != "bool") {
         errors.push_back(where + "writes type " + quoted(*op.type) +
@@ -96,8 +110,8 @@ void check_option(const std::string& step_id, const RawOption& option, const Ste
     if (option.description) {
         const std::string_view trimmed = trim_whitespace(*option.description);
         if (trimmed.empty() || trimmed.size() != option.description->size()) {
-            errors.push_back(where +
-                             "description must be non-empty with no leading or trailing whitespace.");
+            errors.push_back(
+                where + "description must be non-empty with no leading or trailing whitespace.");
         }
     }
     if (!option.image.empty() && !is_safe_relative_path(option.image)) {
@@ -139,7 +153,8 @@ WizardOption normalise_option(const RawOption& raw, const std::optional<OutputSu
     }
     option.writes = raw.writes.value_or(std::vector<WriteOp>{});
     if (output) {
-        option.writes.push_back(WriteOp{.file = output->file, .path = output->path, .value = raw.id});
+        option.writes.push_back(
+            WriteOp{.file = output->file, .path = output->path, .value = raw.id});
     }
     option.presets = raw.presets;
     if (raw.show_if) {
@@ -203,24 +218,24 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
         if (step.options.size() < 2) {
             errors.push_back(where + "at least two options are required.");
         }
-        const auto with_writes = static_cast<std::size_t>(
-            std::count_if(step.options.begin(), step.options.end(), [](const RawOption& option) {
-                return option.writes && !option.writes->empty();
-            }));
+        const auto with_writes = static_cast<std::size_t>(std::count_if(
+            step.options.begin(), step.options.end(),
+            [](const RawOption& option) { return option.writes && !option.writes->empty(); }));
         if (!step.output) {
             if (with_writes != step.options.size()) {
-                errors.push_back(where +
-                                 "must use step-level output or per-option writes on every option.");
+                errors.push_back(
+                    where + "must use step-level output or per-option writes on every option.");
             }
         } else {
             if (with_writes != 0) {
-                errors.push_back(where +
-                                 "uses step-level output and per-option writes; only one is allowed.");
+                errors.push_back(
+                    where + "uses step-level output and per-option writes; only one is allowed.");
             }
             if (!is_safe_relative_path(step.output->file)) {
                 errors.push_back(where + "output.file " + quoted(step.output->file) +
                                  " must be a relative path.");
             }
+            check_key_path(where + "output.path", step.output->path, errors);
         }
         for (const RawOption& option : step.options) {
             check_option(step.id, option, steps, owners, errors);

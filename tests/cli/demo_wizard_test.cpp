@@ -1,8 +1,6 @@
 // The demo wizard end to end through the command-line companion: load_wizard on a copy of the
 // demo game folder, the writes collected as the page collects them for a set of answers, then
 // apply_outputs, and the files the game will read checked.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -12,6 +10,7 @@
 
 #include "core/json.hpp"
 #include "core/json_reader.hpp"
+#include "cli/cli_runner.hpp"
 #include "core/test_support.hpp"
 
 namespace tunewright {
@@ -20,37 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::read_bytes;
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-};
-
-std::string shell_quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-CliResult run_cli(const fs::path& cwd, const std::string& command, const std::string& args) {
-    const std::string line = "cd " + shell_quote(cwd.string()) + " && " +
-                             shell_quote(TUNEWRIGHT_CLI) + " " + command + " " + shell_quote(args);
-    CliResult result;
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using testing::CliResult;
+using testing::run_cli;
 
 using Answers = std::map<std::string, std::string>;
 

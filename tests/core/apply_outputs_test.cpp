@@ -491,6 +491,52 @@ TEST(ApplyOutputs, HostileFileTextsWriteNothing) {
     EXPECT_FALSE(fs::exists("/abs.json"));
 }
 
+// A NUL cut "controls.json\0x" short to controls.json and rewrote its keyboard section; every
+// control character in a file text is now refused like "..", before anything is written.
+TEST(ApplyOutputs, FileTextsWithControlCharactersWriteNothing) {
+    using namespace std::string_literals;
+    TempDir scratch;
+    const fs::path game = scratch / "game";
+    install(scratch, {});
+    scratch.write("game/mods/kvtr_cheats.nrm", "");
+    scratch.write("game/controls.json", R"({"keyboard": {"a": []}})");
+    for (const std::string& file :
+         {"controls.json\0x"s, "mods.json\0.evil"s, "a\x1B.json"s, "a\a.json"s, "a\n.json"s}) {
+        const Snapshot before = snapshot(scratch.path());
+        EXPECT_EQ(apply_outputs(game, {set_op("zz.json", "k", "v"), set_op(file, "keyboard", "x")})
+                      .error(),
+                  "File path \"" + file + "\" must be a relative path under the output folder.");
+        EXPECT_EQ(snapshot(scratch.path()), before) << ::testing::PrintToString(file);
+    }
+}
+
+// Each piece of a key path is one level of nesting in the written file. A path the reader could
+// not take back is refused before anything is written; the deepest allowed one, even as a list
+// edit in a mod's settings file (which adds "storage" and the list), writes a file that the next
+// save reads again.
+TEST(ApplyOutputs, KeyPathsStayWithinWhatTheReaderTakesBack) {
+    TempDir game;
+    install(game, {"kvtr_cheats"});
+    const Snapshot before = snapshot(game.path());
+    for (const std::size_t pieces : {kMaxKeyPathPieces + 1, std::size_t{60000}}) {
+        EXPECT_EQ(
+            apply_outputs(game.path(), {set_op("deep.json", testing::dotted_path(pieces), "v")})
+                .error(),
+            "Key path for \"deep.json\" has " + std::to_string(pieces) +
+                " parts; at most 126 are allowed.");
+        EXPECT_EQ(snapshot(game.path()), before);
+    }
+
+    const std::vector<WriteOp> deepest = {
+        edit_op("mod_config/kvtr_cheats.json", testing::dotted_path(kMaxKeyPathPieces), {"x"}),
+        set_op("deep.json", "." + testing::dotted_path(kMaxKeyPathPieces) + "..",
+               "v"),  // empty pieces don't count
+    };
+    ASSERT_TRUE(apply_outputs(game.path(), deepest).has_value());
+    EXPECT_TRUE(apply_outputs(game.path(), deepest).has_value());  // read back and written again
+    EXPECT_TRUE(parse_json(read_bytes(game / "mod_config/kvtr_cheats.json")).has_value());
+}
+
 // A failure part-way: files sorted before the failing one are written exactly as a run without
 // the fault writes them, the failing one and everything after it are untouched, and no
 // temporary file is left behind.

@@ -25,8 +25,9 @@ TEST(Dispatcher, BootstrapFailsWithAnErrorReport) {
     const auto reply = dispatcher.dispatch("bootstrap_runtime", Json::object());
     ASSERT_TRUE(reply.has_value());
     EXPECT_FALSE(reply->success);
-    EXPECT_EQ(reply->json,
-              R"({"errors":["Could not find \"portable.txt\" in the folder containing this program."]})");
+    EXPECT_EQ(
+        reply->json,
+        R"({"errors":["Could not find \"portable.txt\" in the folder containing this program."]})");
 }
 
 TEST(Dispatcher, BootstrapIgnoresItsArguments) {
@@ -67,6 +68,13 @@ TEST(Arguments, OutputRootIsAText) {
         {Json::array({"outputRoot"}),
          "invalid args `outputRoot` for command `apply_outputs`: command apply_outputs missing "
          "required key outputRoot"},
+        // An empty text would be the working directory; a NUL would cut the path short.
+        {Json{{"outputRoot", ""}},
+         "invalid args `outputRoot` for command `apply_outputs`: invalid value: string \"\", "
+         "expected a folder path"},
+        {Json{{"outputRoot", std::string("/games\0/x", 9)}},
+         "invalid args `outputRoot` for command `apply_outputs`: invalid value: string "
+         "\"/games\\u0000/x\", expected a folder path"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(take_argument<fs::path>(c.args, "apply_outputs", "outputRoot").error(), c.message)
@@ -82,11 +90,13 @@ TEST(Arguments, OpsIsAListOfWriteOps) {
     const auto ops = take_argument<std::vector<WriteOp>>(args, "apply_outputs", "ops");
     ASSERT_TRUE(ops.has_value()) << ops.error();
     ASSERT_EQ(ops->size(), 2u);
-    EXPECT_EQ((*ops)[0], (WriteOp{.file = "mods.json", .path = "enabled_mods",
+    EXPECT_EQ((*ops)[0], (WriteOp{.file = "mods.json",
+                                  .path = "enabled_mods",
                                   .add = std::vector<std::string>{"kvtr_cheats"}}));
     EXPECT_EQ((*ops)[1].value, "Expanded");
-    EXPECT_TRUE(take_argument<std::vector<WriteOp>>(Json{{"ops", Json::array()}}, "apply_outputs", "ops")
-                    ->empty());
+    EXPECT_TRUE(
+        take_argument<std::vector<WriteOp>>(Json{{"ops", Json::array()}}, "apply_outputs", "ops")
+            ->empty());
 
     struct Case {
         const char* args;
@@ -96,11 +106,13 @@ TEST(Arguments, OpsIsAListOfWriteOps) {
         {R"({"outputRoot": "/g"})", "command apply_outputs missing required key ops"},
         {R"({"ops": {}})", "invalid type: map, expected a sequence"},
         {R"({"ops": [{"path": "a"}]})", "missing field `file`"},
-        {R"({"ops": [{"file": "a.json", "add": [1]}]})", "invalid type: integer `1`, expected a string"},
+        {R"({"ops": [{"file": "a.json", "add": [1]}]})",
+         "invalid type: integer `1`, expected a string"},
         {R"({"ops": ["a.json"]})", "invalid type: string \"a.json\", expected struct WriteOp"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(take_argument<std::vector<WriteOp>>(Json::parse(c.args), "apply_outputs", "ops").error(),
+        EXPECT_EQ(take_argument<std::vector<WriteOp>>(Json::parse(c.args), "apply_outputs", "ops")
+                      .error(),
                   std::string("invalid args `ops` for command `apply_outputs`: ") + c.reason)
             << c.args;
     }

@@ -299,10 +299,9 @@ TEST(SavedBindings, WrittenFormLeadsWithVersionAndSortsSlotsAsText) {
     EXPECT_EQ(again->bindings, file.bindings);
 }
 
-TEST(InputConfiguration, StrictReadingFailsLenientReadingFallsBack) {
+TEST(InputConfiguration, ReadingFailsWithThePathAndTheReason) {
     TempDir game;
     const fs::path file = game / "controls.json";
-    const Json defaults = parse_default_controls().value();
     struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -325,17 +324,12 @@ TEST(InputConfiguration, StrictReadingFailsLenientReadingFallsBack) {
         SCOPED_TRACE(c.name);
         c.prepare();
         EXPECT_EQ(read_controls(game.path()).error(), c.strict_error);
-        const auto lenient = read_live_controls(game.path());
-        ASSERT_TRUE(lenient.has_value()) << lenient.error();
-        EXPECT_TRUE(json_equal(*lenient, defaults));
     }
 
     fs::remove(file);
     game.write("controls.json", R"([1, {"keyboard": 2.0}])");
     EXPECT_TRUE(
         json_equal(read_controls(game.path()).value(), Json::parse(R"([1, {"keyboard": 2.0}])")));
-    EXPECT_TRUE(json_equal(read_live_controls(game.path()).value(),
-                           Json::parse(R"([1, {"keyboard": 2.0}])")));
     // Nothing is written while reading.
     EXPECT_EQ(read_bytes(file), R"([1, {"keyboard": 2.0}])");
 }

@@ -186,13 +186,12 @@ TEST_F(ControlsViewTest, FailsWithOneText) {
 }
 
 // The game folder search already refuses a missing controls.json; the view's own reading of it
-// is strict as well, unlike the lenient reading that supplies the gamepad keys.
+// is strict as well.
 TEST_F(ControlsViewTest, AMissingInputConfigurationIsAnError) {
     fs::remove(game / "controls.json");
     EXPECT_EQ(view().error(), "Required file not found: " + (game / "controls.json").string());
     EXPECT_EQ(build_controls_view(game.path()).error(),
               (game / "controls.json").string() + ": No such file or directory");
-    EXPECT_TRUE(read_live_controls(game.path()).has_value());
 }
 
 TEST_F(ControlsViewTest, UnusableSavedBindingsFallBackToTheDefaults) {

@@ -1,5 +1,7 @@
 #include "core/file_output.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "core/test_support.hpp"
@@ -8,24 +10,48 @@ namespace tunewright {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::read_bytes;
+using testing::TempDir;
 
 TEST(SafeRelativePath, KeepsWizardFilesInsideTheirFolder) {
     struct Case {
-        const char* text;
+        std::string text;
         bool safe;
     };
+    using namespace std::string_literals;
     const Case cases[] = {
-        {"/abs.json", false},      {"c:x.json", false},     {"../x.json", false},
-        {"a/../x.json", false},    {"a/..", false},         {"\\x.json", false},
-        {"", false},               {"a:b/c.json", false},   {"..", false},
-        {"a/./x.json", true},      {"..b.json", true},      {"media/pic.png", true},
-        {"a\\..\\b", true},        {".../x", true},         {"./a.json", true},
-        {"a//b.json", true},       {"mods.json", true},     {"mod_config/kvtr_cheats.json", true},
+        {"/abs.json", false},
+        {"c:x.json", false},
+        {"../x.json", false},
+        {"a/../x.json", false},
+        {"a/..", false},
+        {"\\x.json", false},
+        {"", false},
+        {"a:b/c.json", false},
+        {"..", false},
+        {"a/./x.json", true},
+        {"..b.json", true},
+        {"media/pic.png", true},
+        {"a\\..\\b", true},
+        {".../x", true},
+        {"./a.json", true},
+        {"a//b.json", true},
+        {"mods.json", true},
+        {"mod_config/kvtr_cheats.json", true},
+        // A NUL cuts the path short where the system reads it ("controls.json\0x" would
+        // rewrite controls.json); no other control character belongs in a file name either.
+        {"controls.json\0x"s, false},
+        {"mods.json\0.evil"s, false},
+        {"a\x1B.json", false},
+        {"a\a.json", false},
+        {"a\n.json", false},
+        {"a\x7F.json", false},
+        {"a\xC2\x85.json", false},
+        {"caf\xC3\xA9.json", true},
+        {"\xC2\xA0.json", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(is_safe_relative_path(c.text), c.safe) << '"' << c.text << '"';
+        EXPECT_EQ(is_safe_relative_path(c.text), c.safe) << ::testing::PrintToString(c.text);
     }
 }
 
@@ -55,7 +81,8 @@ TEST(AtomicWrite, CreatesFoldersReplacesWholeAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(atomic_write(target, "{}").has_value());
     EXPECT_EQ(read_bytes(target), "{}");
     EXPECT_FALSE(fs::exists(dir / "new/deeper/controls.tmp"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()),
+              1);
 }
 
 TEST(AtomicWrite, FailureFormsNameTheRightFileAndLeaveNoTemporaryFile) {
@@ -83,6 +110,78 @@ TEST(AtomicWrite, FailureFormsNameTheRightFileAndLeaveNoTemporaryFile) {
     EXPECT_EQ(result.error(), folder_target.string() + ": Is a directory");
     EXPECT_FALSE(fs::exists(dir / "game/mods.tmp"));
     EXPECT_TRUE(fs::is_directory(dir / "game/mods.json/inside"));
+}
+
+mode_t mode_of(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Whatever stands at the temporary name is removed, never written through: a link planted there
+// must not carry the new bytes out of the game folder.
+TEST(AtomicWrite, NeverWritesThroughWhatStandsAtTheTemporaryName) {
+    TempDir dir;
+    const fs::path precious = dir.write("home/precious.txt", "keep me");
+    const fs::path game = dir / "game";
+    dir.write("game/controls.json", "old");
+    dir.write("game/mods.tmp", "left by an interrupted save");
+    fs::create_symlink(precious, game / "controls.tmp");
+    fs::create_symlink(dir / "home/absent.txt", game / "keybinds.tmp");  // dangling
+
+    ASSERT_TRUE(atomic_write(game / "controls.json", "new").has_value());
+    ASSERT_TRUE(atomic_write(game / "keybinds.json", "{}").has_value());
+    ASSERT_TRUE(atomic_write(game / "mods.json", "{}").has_value());
+
+    EXPECT_EQ(read_bytes(precious), "keep me");
+    EXPECT_FALSE(fs::exists(dir / "home/absent.txt"));
+    for (const char* name : {"controls.json", "keybinds.json", "mods.json"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(game / name))) << name;
+    }
+    EXPECT_EQ(read_bytes(game / "controls.json"), "new");
+    for (const char* name : {"controls.tmp", "keybinds.tmp", "mods.tmp"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(game / name))) << name;
+    }
+}
+
+TEST(AtomicWrite, AReplacedFileKeepsItsPermissionBits) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        mode_t mode;
+    };
+    for (const Case c : {Case{"readonly.json", 0444}, Case{"private.json", 0600},
+                         Case{"shared.json", 0664}, Case{"script.json", 0755}}) {
+        const fs::path target = dir.write(c.name, "old");
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        ASSERT_TRUE(atomic_write(target, "new").has_value()) << c.name;
+        EXPECT_EQ(read_bytes(target), "new") << c.name;
+        EXPECT_EQ(mode_of(target), c.mode) << c.name;
+    }
+    // A new file gets the usual mode, as the file-creation mask leaves it.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(atomic_write(dir / "fresh.json", "{}").has_value());
+    EXPECT_EQ(mode_of(dir / "fresh.json"), 0666 & ~mask);
+}
+
+// Replacing a link would either write wherever it points, possibly outside the game folder, or
+// silently turn the player's link into a copy: it is refused, and both stay as they were.
+TEST(AtomicWrite, RefusesToReplaceALink) {
+    TempDir dir;
+    const fs::path outside = dir.write("elsewhere/controls.json", "the player's own");
+    const fs::path link = dir / "game/controls.json";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(outside, link);
+
+    const auto result = atomic_write(link, "new");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), link.string() +
+                                  ": is a symbolic link; only regular files are replaced (put the "
+                                  "file itself in its place)");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_bytes(outside), "the player's own");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "game/controls.tmp")));
 }
 
 }  // namespace

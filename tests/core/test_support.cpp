@@ -8,7 +8,8 @@
 namespace tunewright::testing {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tunewright-test.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tunewright-test.XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
@@ -31,6 +32,15 @@ std::filesystem::path TempDir::write(std::string_view relative, std::string_view
 std::string read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string dotted_path(std::size_t pieces, std::string_view piece) {
+    std::string path(piece);
+    for (std::size_t i = 1; i < pieces; ++i) {
+        path += '.';
+        path += piece;
+    }
+    return path;
 }
 
 }  // namespace tunewright::testing

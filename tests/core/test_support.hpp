@@ -26,4 +26,7 @@ private:
 
 std::string read_bytes(const std::filesystem::path& path);
 
+// A dotted key path of `pieces` pieces: "k.k.k" for 3.
+std::string dotted_path(std::size_t pieces, std::string_view piece = "k");
+
 }  // namespace tunewright::testing

@@ -137,6 +137,16 @@ TEST(ValidateWizard, ReportsEveryRuleWithItsExactMessage) {
          head + step("s") + "output = { file = \"../x.json\", path = \"\" }\n" + option("a", "") +
              option("b", ""),
          {"Step \"s\": output.file \"../x.json\" must be a relative path."}},
+        {"key paths deeper than the writer takes",
+         head + step("s") + "output = { file = \"x.json\", path = \"" + testing::dotted_path(127) +
+             "\" }\n" + option("a", "") + option("b", "") + step("t") +
+             option("a", "writes = [{ file = \"y.json\", path = \"" + testing::dotted_path(5000) +
+                             "\", value = \"1\" }]") +
+             option("b", "writes = [{ file = \"y.json\", path = \"" + testing::dotted_path(126) +
+                             "\", value = \"1\" }]"),
+         {"Step \"s\": output.path has 127 parts; at most 126 are allowed.",
+          "Step \"t\", option \"a\": writes path for \"y.json\" has 5000 parts; at most 126 are "
+          "allowed."}},
         {"write rules in order",
          head + step("s") +
              option("a", "writes = [{ file = \"/x.json\" }, { file = \"y.json\", add = [\"q\"] },"

@@ -1,0 +1,360 @@
+// Faults a hostile or unlucky game folder can hold, each tried through the command-line
+// companion on a copy of the demo folder, as a player's tools or a reviewer would: links where
+// the program writes, control characters, oversized and deeply nested files, a folder in the way,
+// a read-only or full file system, and the program killed in the middle of a save.
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_runner.hpp"
+#include "core/json.hpp"
+#include "core/json_reader.hpp"
+#include "core/test_support.hpp"
+
+namespace tunewright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::run_cli;
+using testing::TempDir;
+
+using Files = std::map<std::string, std::string>;
+
+// Every file under a folder by relative path: a link as "-> target", a file as its size and a
+// hash of its bytes (the demo's preview media would make a failure unreadable otherwise).
+Files files_under(const fs::path& root) {
+    Files files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).string();
+        if (entry.is_symlink()) {
+            files[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            const std::string bytes = read_bytes(entry.path());
+            files[name] = std::to_string(bytes.size()) + " bytes, hash " +
+                          std::to_string(std::hash<std::string>{}(bytes));
+        }
+    }
+    return files;
+}
+
+// The demo game folder without its preview media, which no fault here concerns.
+void copy_demo(const fs::path& to) {
+    const fs::path demo = DEMO_GAME_DIR;
+    for (const auto& entry : fs::recursive_directory_iterator(demo)) {
+        const fs::path relative = entry.path().lexically_relative(demo);
+        if (relative.string().starts_with("quickforge/assets")) continue;
+        if (entry.is_directory()) {
+            fs::create_directories(to / relative);
+        } else {
+            fs::create_directories((to / relative).parent_path());
+            fs::copy_file(entry.path(), to / relative);
+        }
+    }
+}
+
+std::string quoted(const std::string& text) {
+    return Json(text).dump();
+}
+
+std::string apply_args(const fs::path& root, const std::string& ops) {
+    return "{\"outputRoot\":" + quoted(root.string()) + ",\"ops\":" + ops + "}";
+}
+
+const char* const kGraphicsOp =
+    R"([{"file":"graphics.json","path":"display.aspect_ratio","value":"Expand"}])";
+
+struct Fault {
+    const char* name;
+    // Lays the fault into the game folder (and the scratch folder beside it).
+    std::function<void(const fs::path& game, const fs::path& outside)> lay;
+    std::string command;
+    std::function<std::string(const fs::path& game)> args;
+    int status;
+    // The reply, with "<game>" standing for the game folder.
+    std::string reply;
+    // Files of the game folder expected to change (the rest must stay byte for byte).
+    std::vector<std::string> changed;
+};
+
+std::string with_game(std::string text, const fs::path& game) {
+    for (std::size_t at; (at = text.find("<game>")) != std::string::npos;) {
+        text.replace(at, 6, game.string());
+    }
+    return text;
+}
+
+TEST(Faults, HostileFoldersNeverLeadToAWriteOutsideOrACrash) {
+    const auto no_args = [](const fs::path&) { return std::string("{}"); };
+    const auto dotted_header = [] { return "[" + testing::dotted_path(250000, "a") + "]\n"; };
+    const Fault faults[] = {
+        {"a link at controls.tmp",
+         [](const fs::path& game, const fs::path& outside) {
+             fs::create_symlink(outside / "precious.txt", game / "controls.tmp");
+         },
+         "reset_controls",
+         no_args,
+         0,
+         "null",
+         {"controls.json", "controls.tmp"}},
+        {"a link at keybinds.tmp",
+         [](const fs::path& game, const fs::path& outside) {
+             fs::create_symlink(outside / "precious.txt", game / "quickforge/keybinds.tmp");
+         },
+         "save_keybinds",
+         [](const fs::path&) { return std::string(R"({"bindings":{"1":25}})"); },
+         0,
+         "null",
+         {"quickforge/keybinds.json", "quickforge/keybinds.tmp"}},
+        {"a link at graphics.tmp",
+         [](const fs::path& game, const fs::path& outside) {
+             fs::create_symlink(outside / "precious.txt", game / "graphics.tmp");
+         },
+         "apply_outputs",
+         [](const fs::path& game) { return apply_args(game, kGraphicsOp); },
+         0,
+         "null",
+         {"graphics.json", "graphics.tmp", "mod_config/"}},
+        {"controls.json is a link",
+         [](const fs::path& game, const fs::path& outside) {
+             fs::rename(game / "controls.json", outside / "controls.json");
+             fs::create_symlink(outside / "controls.json", game / "controls.json");
+         },
+         "reset_controls",
+         no_args,
+         1,
+         "\"<game>/controls.json: is a symbolic link; only regular files are replaced (put the "
+         "file itself in its place)\"",
+         {}},
+        {"a NUL in a write's file",
+         [](const fs::path&, const fs::path&) {},
+         "apply_outputs",
+         [](const fs::path& game) {
+             return apply_args(
+                 game, R"([{"file":"controls.json\u0000x","path":"keyboard","value":"x"}])");
+         },
+         1,
+         "\"File path \\\"controls.json\\u0000x\\\" must be a relative path under the output "
+         "folder.\"",
+         {}},
+        {"an empty output folder",
+         [](const fs::path&, const fs::path&) {},
+         "apply_outputs",
+         [](const fs::path&) { return std::string(R"({"outputRoot":"","ops":[]})"); },
+         1,
+         "\"invalid args `outputRoot` for command `apply_outputs`: invalid value: string \\\"\\\", "
+         "expected a folder path\"",
+         {}},
+        {"a key path of 129 pieces",
+         [](const fs::path&, const fs::path&) {},
+         "apply_outputs",
+         [](const fs::path& game) {
+             return apply_args(game, R"([{"file":"graphics.json","path":")" +
+                                         testing::dotted_path(129) + R"(","value":"1"}])");
+         },
+         1,
+         "\"Key path for \\\"graphics.json\\\" has 129 parts; at most 126 are allowed.\"",
+         {}},
+        {"a 10 MB controls.json",
+         [](const fs::path& game, const fs::path&) {
+             fs::resize_file(game / "controls.json", 10 * 1024 * 1024);
+         },
+         "load_controls",
+         no_args,
+         1,
+         "\"<game>/controls.json: file is too large (10485760 bytes, limit 4194304)\"",
+         {}},
+        {"a wizard.toml of 250,000 dotted keys",
+         [&](const fs::path& game, const fs::path&) {
+             std::ofstream(game / "quickforge/wizard.toml") << dotted_header();
+         },
+         "load_wizard",
+         no_args,
+         1,
+         R"({"errors":["wizard.toml: key has more than 32 dotted parts at line 1 column 66"]})",
+         {}},
+        {"a wizard.toml the TOML library chokes on",
+         [](const fs::path& game, const fs::path&) {
+             std::ofstream(game / "quickforge/wizard.toml") << "\xC4\x85";
+         },
+         "load_wizard",
+         no_args,
+         1,
+         "{\"errors\":[\"wizard.toml: unexpected character '\xC4\x85' outside a string at line 1 "
+         "column 1\"]}",
+         {}},
+        {"a file where the mod_config folder should be",
+         [](const fs::path& game, const fs::path&) {
+             fs::remove_all(game / "mod_config");
+             std::ofstream(game / "mod_config") << "not a folder";
+         },
+         "apply_outputs",
+         [](const fs::path& game) { return apply_args(game, "[]"); },
+         1,
+         "\"<game>/mod_config/kvtr_better_controls.json: Not a directory\"",
+         {}},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        TempDir scratch;
+        const fs::path game = scratch / "game";
+        const fs::path outside = scratch / "outside";
+        copy_demo(game);
+        fs::create_directories(outside);
+        std::ofstream(outside / "precious.txt") << "keep me";
+        fault.lay(game, outside);
+        const Files before = files_under(game);
+        const Files outside_before = files_under(outside);
+
+        const auto result = run_cli(game, fault.command, fault.args(game));
+        EXPECT_EQ(result.status, fault.status) << result.out;
+        EXPECT_EQ(result.out, with_game(fault.reply, game) + "\n");
+
+        EXPECT_EQ(files_under(outside), outside_before);
+        Files after = files_under(game);
+        for (const std::string& prefix : fault.changed) {
+            std::erase_if(after, [&](const auto& file) { return file.first.starts_with(prefix); });
+        }
+        Files unchanged = before;
+        for (const std::string& prefix : fault.changed) {
+            std::erase_if(unchanged,
+                          [&](const auto& file) { return file.first.starts_with(prefix); });
+        }
+        EXPECT_EQ(after, unchanged);
+        for (const auto& [name, bytes] : files_under(game)) {
+            EXPECT_FALSE(name.ends_with(".tmp")) << name << " was left behind";
+            EXPECT_FALSE(bytes.starts_with("-> ") && !before.contains(name)) << name;
+        }
+    }
+}
+
+// A small file system of the test's own, where the machine lets a test mount one.
+class ScratchMount {
+public:
+    ScratchMount(const fs::path& where, const std::string& options) : where_(where) {
+        fs::create_directories(where);
+        mounted_ = ::geteuid() == 0 &&
+                   ::mount("tunewright-test", where.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~ScratchMount() {
+        if (mounted_)
+            ::umount2(where_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool remount_read_only() {
+        return ::mount(nullptr, where_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    fs::path where_;
+    bool mounted_ = false;
+};
+
+TEST(Faults, ReadOnlyAndFullFileSystemsFailCleanly) {
+    TempDir scratch;
+    ScratchMount mount(scratch / "mnt", "size=1m");
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs (needs root and "
+                        "CAP_SYS_ADMIN): read-only and full file systems are not tried";
+    }
+    const fs::path game = scratch / "mnt/game";
+    copy_demo(game);
+
+    // Full: a filler takes every block but a few, fewer than the default controls.json needs.
+    {
+        std::ofstream filler(scratch / "mnt/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    fs::remove(game / "controls.json");
+    std::ofstream(game / "controls.json") << "{}";  // small, so the default one cannot fit
+    const Files before = files_under(game);
+    const auto full = run_cli(game, "reset_controls");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out,
+              quoted((game / "controls.tmp").string() + ": No space left on device") + "\n");
+    EXPECT_EQ(files_under(game), before);
+
+    fs::remove(scratch / "mnt/filler");
+    ASSERT_TRUE(mount.remount_read_only());
+    const auto read_only = run_cli(game, "apply_outputs", apply_args(game, kGraphicsOp));
+    EXPECT_EQ(read_only.status, 1);
+    EXPECT_EQ(read_only.out,
+              quoted((game / "graphics.tmp").string() + ": Read-only file system") + "\n");
+    EXPECT_EQ(files_under(game), before);
+}
+
+// Killed at random moments during a large save: every file is always either its previous or its
+// new document, never empty or torn, and the next save that completes leaves no temporary file.
+TEST(Faults, KilledDuringALargeSaveNeverLeavesATornFile) {
+    TempDir scratch;
+    const fs::path game = scratch / "game";
+    fs::create_directories(game / "mods");
+    std::ofstream(game / "portable.txt") << "";
+    // The arguments stay under the 128 KiB the system allows one of them.
+    constexpr int kFiles = 120;
+    const std::string pad(600, 'p');
+    const auto ops_for = [&](int generation) {
+        Json ops = Json::array();
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string file = "data/f" + std::to_string(1000 + i) + ".json";
+            ops.push_back({{"file", file},
+                           {"path", "generation"},
+                           {"value", std::to_string(generation)},
+                           {"type", "number"}});
+            ops.push_back({{"file", file}, {"path", "pad"}, {"value", pad}});
+        }
+        return apply_args(game, ops.dump());
+    };
+    ASSERT_EQ(run_cli(game, "apply_outputs", ops_for(0)).status, 0);
+
+    // How long a whole save takes here, so that the kills land inside one.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run_cli(game, "apply_outputs", ops_for(0)).status, 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+
+    std::mt19937 random(20261215);
+    int killed_mid_save = 0;
+    for (int generation = 1; generation <= 40; ++generation) {
+        const pid_t pid = testing::start_cli(game, "apply_outputs", ops_for(generation));
+        std::uniform_int_distribution<long> delay(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        killed_mid_save += WIFSIGNALED(status) ? 1 : 0;
+
+        for (int i = 0; i < kFiles; ++i) {
+            const fs::path file = game / ("data/f" + std::to_string(1000 + i) + ".json");
+            const auto document = parse_json(read_bytes(file));
+            ASSERT_TRUE(document.has_value()) << file << " is torn after kill " << generation;
+            const auto written = (*document)["generation"].get<int>();
+            EXPECT_TRUE(written >= 0 && written <= generation) << file;
+            EXPECT_EQ((*document)["pad"], pad) << file;
+        }
+    }
+    EXPECT_GT(killed_mid_save, 0) << "no kill landed inside a save";
+
+    ASSERT_EQ(run_cli(game, "apply_outputs", ops_for(99)).status, 0);
+    for (const auto& [name, bytes] : files_under(game)) {
+        EXPECT_FALSE(name.ends_with(".tmp")) << name << " was left behind";
+    }
+}
+
+}  // namespace
+}  // namespace tunewright
