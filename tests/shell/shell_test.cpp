@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "core/test_support.hpp"
 #include "shell/app_context.hpp"
@@ -51,14 +52,20 @@ public:
     void close() override { calls.push_back("close"); }
 };
 
-TEST(Bridge, AnswersEachAdmittedOperation) {
-    TempDir empty;
-    RecordingWindow window;
-    Bridge bridge(Dispatcher(Environment{std::nullopt, empty.path()}), window);
+// A bridge in a folder with no game around it, whose window records what it is asked to do.
+class BridgeTest : public ::testing::Test {
+protected:
     struct Case {
         const char* message;
         const char* reply;
     };
+
+    TempDir empty;
+    RecordingWindow window;
+    Bridge bridge{Dispatcher(Environment{std::nullopt, empty.path()}), window};
+};
+
+TEST_F(BridgeTest, AnswersEachAdmittedOperation) {
     const Case cases[] = {
         {R"({"op":"invoke","command":"bootstrap_runtime","args":{}})",
          R"({"ok":false,"error":{"errors":["Could not find \"portable.txt\" in the folder containing this program."]}})"},
@@ -68,24 +75,69 @@ TEST(Bridge, AnswersEachAdmittedOperation) {
          R"({"ok":false,"error":"invalid args `outputRoot` for command `apply_outputs`: invalid type: integer `5`, expected a string"})"},
         {R"({"op":"invoke","command":"delete_everything","args":{}})",
          R"({"ok":false,"error":"command delete_everything not found"})"},
-        {R"({"op":"path.join","folder":"/games/q/quickforge","relative":"assets/a b.jpg"})",
+        {R"({"op":"joinPath","folder":"/games/q/quickforge","relative":"assets/a b.jpg"})",
          R"({"ok":true,"value":"/games/q/quickforge/assets/a b.jpg"})"},
-        {R"({"op":"path.join","folder":"/games"})", R"({"ok":false,"error":"path.join needs two texts"})"},
         {R"({"op":"window.setTitle","title":"Gallowind"})", R"({"ok":true,"value":null})"},
         {R"({"op":"window.setFullscreen","fullscreen":true})", R"({"ok":true,"value":null})"},
         {R"({"op":"window.show"})", R"({"ok":true,"value":null})"},
         {R"({"op":"window.close"})", R"({"ok":true,"value":null})"},
-        {R"({"op":"window.setSize","width":1})", R"({"ok":false,"error":"operation window.setSize is not allowed"})"},
-        {R"({"op":"fs.readFile","path":"/etc/passwd"})", R"({"ok":false,"error":"operation fs.readFile is not allowed"})"},
-        {R"({"command":"load_wizard"})", R"({"ok":false,"error":"operation (none) is not allowed"})"},
-        {R"(not json)", R"({"ok":false,"error":"the program did not understand the request"})"},
-        {R"(["invoke"])", R"({"ok":false,"error":"the program did not understand the request"})"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bridge.handle(c.message), c.reply) << c.message;
     }
     EXPECT_EQ(window.calls,
               (std::vector<std::string>{"title:Gallowind", "fullscreen:on", "show", "close"}));
+}
+
+TEST_F(BridgeTest, RefusesEverythingElseBeforeAnythingRuns) {
+    // Each reply here is the refusal's message.
+    const Case cases[] = {
+        {R"({"op":"window.setSize","width":1})", "operation window.setSize is not allowed"},
+        {R"({"op":"fs.readFile","path":"/etc/passwd"})", "operation fs.readFile is not allowed"},
+        {R"({"op":"path.join","folder":"/a","relative":"b"})", "operation path.join is not allowed"},
+        {R"({"op":"Window.show"})", "operation Window.show is not allowed"},
+        {R"({"command":"load_wizard"})", "operation (none) is not allowed"},
+        {R"({"op":"invoke","args":{}})", "invoke needs `command` as a text"},
+        {R"({"op":"invoke","command":7})", "invoke needs `command` as a text"},
+        {R"({"op":"joinPath","folder":"/games"})", "joinPath needs `relative` as a text"},
+        {R"({"op":"window.setTitle","title":["Gallowind"]})", "window.setTitle needs `title` as a text"},
+        {R"({"op":"window.setFullscreen"})", "window.setFullscreen needs `fullscreen` as true or false"},
+        {R"({"op":"window.setFullscreen","fullscreen":1})", "window.setFullscreen needs `fullscreen` as true or false"},
+        {R"(not json)", "the program did not understand the request"},
+        {R"(["invoke"])", "the program did not understand the request"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bridge.handle(c.message), "{\"ok\":false,\"error\":\"" + std::string(c.reply) + "\"}")
+            << c.message;
+    }
+    EXPECT_TRUE(window.calls.empty());
+}
+
+// The page's object is written from the table that routes the messages: one method for each
+// operation, sending the fields the bridge checks.
+TEST(Bridge, GivesThePageOneMethodPerOperation) {
+    const std::string& script = bridge_script();
+    const char* methods[] = {
+        R"(    invoke: (command, args) => call({ op: "invoke", command: String(command), args: args === undefined ? {} : args }),)",
+        R"(    joinPath: (folder, relative) => call({ op: "joinPath", folder: String(folder), relative: String(relative) }),)",
+        R"(      setTitle: (title) => call({ op: "window.setTitle", title: String(title) }),)",
+        R"(      setFullscreen: (fullscreen) => call({ op: "window.setFullscreen", fullscreen: !!fullscreen }),)",
+        R"(      show: () => call({ op: "window.show" }),)",
+        R"(      close: () => call({ op: "window.close" }),)",
+    };
+    for (const char* line : methods) {
+        EXPECT_NE(script.find(std::string(line) + "\n"), std::string::npos) << line;
+    }
+    EXPECT_NE(script.find("    window: Object.freeze({\n"), std::string::npos);
+    std::vector<std::string> sent;
+    const std::regex op_field(R"re(op: "([^"]+)")re");
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), op_field); it != std::sregex_iterator(); ++it) {
+        sent.push_back((*it)[1]);
+    }
+    const auto names = bridge_operation_names();
+    EXPECT_EQ(sent, std::vector<std::string>(names.begin(), names.end()));
+    EXPECT_NE(script.find("window.webkit.messageHandlers.tunewright;"), std::string::npos);
+    EXPECT_NE(script.find(R"(Object.defineProperty(window, "tunewright",)"), std::string::npos);
 }
 
 TEST(AppContext, DeclaresTheWindowAsTheProgramShipsIt) {
