@@ -10,6 +10,20 @@ const { JSDOM } = require("jsdom");
 const DIST = path.join(__dirname, "..", "..", "dist");
 const INDEX_HTML = fs.readFileSync(path.join(DIST, "index.html"), "utf8");
 
+// The page files the program serves, as the build reads them from dist/page_files.txt: a name
+// and a content type a line, "#" starting a comment line.
+function pageFiles() {
+  return fs
+    .readFileSync(path.join(DIST, "page_files.txt"), "utf8")
+    .split("\n")
+    .map((line) => line.trim())
+    .filter((line) => line !== "" && !line.startsWith("#"))
+    .map((line) => {
+      const [name, type] = line.split(/\s+/);
+      return { name, type };
+    });
+}
+
 const BOOTSTRAP_OK = Object.freeze({
   portable_root: "/games/q",
   mod_config_drift: { has_drift: true, entries: [], summary: "1 mod has settings that differ." },
@@ -93,6 +107,13 @@ function scriptSources(document) {
   return [...document.querySelectorAll("script[src]")].map((script) => script.getAttribute("src"));
 }
 
+// Every file the markup loads, in document order: style sheets, pictures and scripts.
+function namedFiles(document) {
+  return [...document.querySelectorAll('link[rel="stylesheet"][href], img[src], script[src]')].map((element) =>
+    element.getAttribute(element.tagName === "LINK" ? "href" : "src"),
+  );
+}
+
 // Returns once the page's start routine has run as far as the bridge lets it:
 // stub replies settle as microtasks, which all drain before a timer fires.
 function settle() {
@@ -151,7 +172,8 @@ module.exports = {
   callNames,
   deferred,
   loadPage,
-  scriptSources,
+  namedFiles,
+  pageFiles,
   settle,
   toPlain,
 };

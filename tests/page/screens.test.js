@@ -3,12 +3,22 @@
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { JSDOM } = require("jsdom");
-const { INDEX_HTML, JSDOM_OPTIONS, ariaHidden, baseScreenClasses, callNames, loadPage, scriptSources, settle } = require("./page_harness");
+const {
+  INDEX_HTML,
+  JSDOM_OPTIONS,
+  ariaHidden,
+  baseScreenClasses,
+  callNames,
+  loadPage,
+  namedFiles,
+  pageFiles,
+  settle,
+} = require("./page_harness");
 
 const BASE = ["screen-landing", "screen-error", "screen-controls", "screen-question"];
 
 describe("page markup", () => {
-  test("holds the five sections in order, only the landing shown, and loads the scripts in order", async () => {
+  test("holds the five sections in order, only the landing shown", async () => {
     const { document } = await loadPage();
     const sections = [...document.querySelectorAll("#app > section")];
     assert.deepEqual(
@@ -19,9 +29,14 @@ describe("page markup", () => {
       sections.map((section) => section.getAttribute("aria-hidden")),
       ["false", "true", "true", "true", "true"],
     );
-    assert.deepEqual(scriptSources(document), ["strings.js", "scancode.js", "app.js"]);
     assert.equal(document.documentElement.lang, "en");
-    assert.equal(document.querySelector('link[rel="stylesheet"]').getAttribute("href"), "style.css");
+  });
+
+  test("loads the served files in the order the page list gives them, and no other", () => {
+    const { document } = new JSDOM(INDEX_HTML).window;
+    const [first, ...named] = pageFiles().map((file) => file.name);
+    assert.equal(first, "index.html");
+    assert.deepEqual(namedFiles(document), named);
   });
 
   test("starts on the landing class before any script runs", () => {

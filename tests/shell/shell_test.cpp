@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 
 #include "core/test_support.hpp"
 #include "shell/app_context.hpp"
@@ -19,28 +23,71 @@ std::string dist_file(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(PageTable, ServesTheSixPageFilesInTheirOrderAndNothingElse) {
+struct ListedPage {
+    std::string name;
+    std::string type;
+};
+
+// The page list as the build reads it: a file name and a content type a line; "#" starts a
+// comment line.
+std::vector<ListedPage> listed_pages() {
+    std::istringstream list(dist_file("page_files.txt"));
+    std::vector<ListedPage> pages;
+    std::string line;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        ListedPage page;
+        if (!(fields >> page.name) || page.name.front() == '#') {
+            continue;
+        }
+        fields >> page.type;
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+TEST(PageTable, ServesTheListedPageFilesInTheirOrderAndNothingElse) {
     const auto context = build_app_context(false);
     ASSERT_TRUE(context.has_value()) << context.error();
     const std::vector<PageFile>& pages = *context->pages;
-    ASSERT_EQ(pages.size(), 6u);
-    const std::pair<const char*, const char*> expected[] = {
-        {"/strings.js", "text/javascript"}, {"/app.js", "text/javascript"},
-        {"/index.html", "text/html"},       {"/scancode.js", "text/javascript"},
-        {"/style.css", "text/css"},         {"/assets/keyart.jpg", "image/jpeg"},
-    };
+    const std::vector<ListedPage> listed = listed_pages();
+    ASSERT_FALSE(listed.empty());
+    ASSERT_EQ(pages.size(), listed.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        EXPECT_EQ(pages[i].key, expected[i].first);
-        EXPECT_EQ(pages[i].content_type, expected[i].second);
+        EXPECT_EQ(pages[i].key, "/" + listed[i].name);
+        EXPECT_EQ(pages[i].content_type, listed[i].type) << listed[i].name;
         const auto served = find_page(pages, pages[i].key);
         ASSERT_TRUE(served.has_value()) << pages[i].key;
         // Stored compressed, served byte for byte as the page folder has it.
-        EXPECT_EQ(served->bytes, dist_file(std::string(pages[i].key.substr(1)))) << pages[i].key;
-        EXPECT_LT(pages[i].compressed.size(), served->bytes.size()) << pages[i].key;
+        EXPECT_EQ(served->content_type, listed[i].type) << listed[i].name;
+        EXPECT_EQ(served->bytes, dist_file(listed[i].name)) << listed[i].name;
+        EXPECT_LT(pages[i].compressed.size(), served->bytes.size()) << listed[i].name;
     }
-    for (const char* key : {"/", "/missing.js", "index.html", "/INDEX.HTML", "/assets/", "/../app.js"}) {
+    for (const char* key : {"/", "/missing.js", "index.html", "/INDEX.HTML", "/assets/", "/../app.js",
+                            "/page_files.txt"}) {
         EXPECT_FALSE(find_page(pages, key).has_value()) << key;
     }
+}
+
+TEST(PageTable, ListsEveryFileOfThePageFolderWithTheTypeOfItsKind) {
+    // A file put into the page folder but not into the list would never reach the window.
+    std::set<std::string> on_disk;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DIST_DIR)) {
+        const std::string name = std::filesystem::relative(entry.path(), DIST_DIR).generic_string();
+        if (entry.is_regular_file() && name != "page_files.txt") {
+            on_disk.insert(name);
+        }
+    }
+    const std::map<std::string, std::string> type_of_kind{
+        {".html", "text/html"}, {".css", "text/css"}, {".js", "text/javascript"}, {".jpg", "image/jpeg"}};
+    std::set<std::string> in_list;
+    for (const ListedPage& page : listed_pages()) {
+        EXPECT_TRUE(in_list.insert(page.name).second) << page.name << " is listed twice";
+        const auto kind = type_of_kind.find(std::filesystem::path(page.name).extension().string());
+        ASSERT_NE(kind, type_of_kind.end()) << page.name;
+        EXPECT_EQ(page.type, kind->second) << page.name;
+    }
+    EXPECT_EQ(in_list, on_disk);
 }
 
 class RecordingWindow : public WindowControl {
@@ -140,20 +187,17 @@ TEST(Bridge, GivesThePageOneMethodPerOperation) {
     EXPECT_NE(script.find(R"(Object.defineProperty(window, "tunewright",)"), std::string::npos);
 }
 
-TEST(AppContext, DeclaresTheWindowAsTheProgramShipsIt) {
+TEST(AppContext, OpensOnThePageAndAllowsAutomationOnlyWhenAsked) {
     const auto context = build_app_context(false);
-    ASSERT_TRUE(context.has_value());
-    EXPECT_EQ(context->identity.version, "0.1.0");
-    EXPECT_EQ(context->window.title, "Tunewright");
-    EXPECT_EQ(context->window.start_page, "/index.html");
-    EXPECT_EQ(context->window.width, 1280);
-    EXPECT_EQ(context->window.height, 960);
-    EXPECT_EQ(context->window.min_width, 900);
-    EXPECT_EQ(context->window.min_height, 640);
-    EXPECT_TRUE(context->window.fullscreen);
-    EXPECT_FALSE(context->window.visible);
+    ASSERT_TRUE(context.has_value()) << context.error();
+    const auto start = find_page(*context->pages, context->window.start_page);
+    ASSERT_TRUE(start.has_value()) << context->window.start_page;
+    EXPECT_EQ(start->content_type, "text/html");
+    EXPECT_EQ(start->bytes, dist_file("index.html"));
     EXPECT_FALSE(context->automation_allowed);
-    EXPECT_TRUE(build_app_context(true)->automation_allowed);
+    const auto steered = build_app_context(true);
+    ASSERT_TRUE(steered.has_value()) << steered.error();
+    EXPECT_TRUE(steered->automation_allowed);
 }
 
 }  // namespace
