@@ -219,17 +219,13 @@ test("Configure keys in the wizard's success dialog opens the controls screen", 
     await driver.click(await driver.find("#landing-mods-button"));
     await waitForDialog(driver, "Custom settings will be lost");
     await clickDialogButton(driver, "Continue");
-    for (const [stepId, optionId] of [
-      ["aspect_ratio", "widescreen"],
-      ["perspective", "first_person"],
-      ["hud_layout", "modern"],
-      ["hud_scale", "expanded"],
-      ["startup", "None"],
-      ["cheats", "off"],
-    ]) {
-      await driver.waitFor(`return state.current_step_id === ${JSON.stringify(stepId)} &&
+    // One card on each shown step: the screen shape, the camera, the HUD, its size, the start-up
+    // and the cheats; none of them is offered on the step before its own.
+    for (const optionId of ["widescreen", "first_person", "modern", "expanded", "None", "off"]) {
+      const card = `#options-grid > .option-card[data-option-id=${JSON.stringify(optionId)}]`;
+      await driver.waitFor(`return document.querySelector(${JSON.stringify(card)}) !== null &&
                             document.getElementById("screen-question").getAttribute("aria-hidden") === "false";`);
-      await driver.click(await driver.find(`#options-grid > .option-card[data-option-id=${JSON.stringify(optionId)}]`));
+      await driver.click(await driver.find(card));
       await driver.click(await driver.find("#next-button"));
     }
     await waitForDialog(driver, "Settings applied");
@@ -334,10 +330,7 @@ test("a refused save keeps the edits; Back with unsaved changes asks, and Discar
     await waitForDialog(driver, "Unsaved changes");
     await clickDialogButton(driver, "Discard");
     await shownScreen(driver, "screen-landing");
-    assert.equal(
-      await driver.execute("return serializeBindings(state.bindings) === state.bindingsSnapshot;"),
-      true,
-    );
+    assert.equal(await isDirty(driver), false);
     assert.equal(await keyText(driver, 2), "P");
     assert.equal(read(folder, "quickforge/keybinds.json"), expected.keybinds, "nothing was written");
   } finally {

@@ -101,7 +101,6 @@ async function screenInfo(driver) {
     const cards = [...document.querySelectorAll("#options-grid > .option-card")];
     const next = document.getElementById("next-button");
     return {
-      step: state.current_step_id,
       question: document.getElementById("question-text").textContent,
       cards: cards.map((card) => card.dataset.optionId),
       selected: cards.filter((card) => card.getAttribute("aria-pressed") === "true").map((card) => card.dataset.optionId),
@@ -124,8 +123,7 @@ async function enterWizard(driver, wizard) {
 async function onStep(driver, wizard, stepId) {
   const step = wizard.steps.find((candidate) => candidate.id === stepId);
   await driver.waitFor(
-    `return state.current_step_id === ${JSON.stringify(stepId)} &&
-            document.getElementById("question-text").textContent === ${JSON.stringify(step.question)} &&
+    `return document.getElementById("question-text").textContent === ${JSON.stringify(step.question)} &&
             document.getElementById("screen-question").getAttribute("aria-hidden") === "false";`,
   );
 }
@@ -561,7 +559,7 @@ test("the option grid: three and two columns at 1280 and 900 pixels wide", async
     await driver.click(await driver.find("#landing-mods-button"));
     await waitForDialog(driver, "Custom settings will be lost");
     await clickDialogButton(driver, "Continue");
-    await driver.waitFor(`return state.current_step_id === "colour";`);
+    await driver.waitFor(`return document.getElementById("question-text").textContent === "Pick a colour";`);
     await waitForColumns(2);
     await screenshotStep(driver, "wizard-900-seven-cards");
     await resize(1280);

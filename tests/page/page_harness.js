@@ -2,27 +2,14 @@
 
 // Loads dist/index.html in jsdom and runs the real page scripts, in the order
 // the page lists them, against a stubbed shell bridge that records every call.
+// jsdom is loaded with the first page, so files that test only plain functions
+// never load it.
 
 const fs = require("node:fs");
 const path = require("node:path");
-const { JSDOM } = require("jsdom");
+const { DIST, pageFiles } = require("./page_modules");
 
-const DIST = path.join(__dirname, "..", "..", "dist");
 const INDEX_HTML = fs.readFileSync(path.join(DIST, "index.html"), "utf8");
-
-// The page files the program serves, as the build reads them from dist/page_files.txt: a name
-// and a content type a line, "#" starting a comment line.
-function pageFiles() {
-  return fs
-    .readFileSync(path.join(DIST, "page_files.txt"), "utf8")
-    .split("\n")
-    .map((line) => line.trim())
-    .filter((line) => line !== "" && !line.startsWith("#"))
-    .map((line) => {
-      const [name, type] = line.split(/\s+/);
-      return { name, type };
-    });
-}
 
 const BOOTSTRAP_OK = Object.freeze({
   portable_root: "/games/q",
@@ -127,6 +114,7 @@ const JSDOM_OPTIONS = Object.freeze({
 });
 
 async function loadPage(bridgeOptions = {}) {
+  const { JSDOM } = require("jsdom");
   const dom = new JSDOM(INDEX_HTML, JSDOM_OPTIONS);
   const { window } = dom;
   const bridge = createBridge({
@@ -146,7 +134,7 @@ async function loadPage(bridgeOptions = {}) {
     window.eval(fs.readFileSync(path.join(DIST, src), "utf8"));
   }
   await settle();
-  return { dom, window, document: window.document, bridge, mediaCalls };
+  return { dom, window, document: window.document, page: window.Tunewright, bridge, mediaCalls };
 }
 
 function callNames(bridge) {
