@@ -1,7 +1,7 @@
 // Key codes of the browser's KeyboardEvent.code and the USB HID usage ids
 // (scancodes) the game stores for them. Only keys listed here can be bound
 // from the page.
-(function () {
+(function (root) {
   "use strict";
 
   const CODE_TO_SCANCODE = {
@@ -90,8 +90,11 @@
     return "Scancode " + scancode;
   }
 
-  window.CODE_TO_SCANCODE = Object.freeze(CODE_TO_SCANCODE);
-  window.SCANCODE_TO_CODE = Object.freeze(SCANCODE_TO_CODE);
-  window.codeToScancode = codeToScancode;
-  window.scancodeDisplayName = scancodeDisplayName;
-})();
+  root.CODE_TO_SCANCODE = Object.freeze(CODE_TO_SCANCODE);
+  root.SCANCODE_TO_CODE = Object.freeze(SCANCODE_TO_CODE);
+  root.codeToScancode = codeToScancode;
+  root.scancodeDisplayName = scancodeDisplayName;
+  if (typeof module === "object" && module.exports) {
+    module.exports = { CODE_TO_SCANCODE, SCANCODE_TO_CODE, codeToScancode, scancodeDisplayName };
+  }
+})(typeof window !== "undefined" ? window : globalThis);

@@ -1,7 +1,7 @@
 // Every text the window shows, the lookups over it, and the cluster layout of
-// the controls screen. Loaded first; app.js and scancode.js rely on the globals
-// published at the bottom.
-(function () {
+// the controls screen. Loaded first; the markup's texts and the page's other
+// scripts rely on the globals published at the bottom.
+(function (root) {
   "use strict";
 
   const WIZARD_STRINGS = {
@@ -229,11 +229,14 @@
     }
   }
 
-  window.WIZARD_STRINGS = deepFreeze(WIZARD_STRINGS);
-  window.CONTROLS_LAYOUT = deepFreeze(CONTROLS_LAYOUT);
-  window.resolveString = resolveString;
-  window.t = t;
-  window.tHtml = tHtml;
-  window.escapeHtml = escapeHtml;
-  window.applyStaticUi = applyStaticUi;
-})();
+  root.WIZARD_STRINGS = deepFreeze(WIZARD_STRINGS);
+  root.CONTROLS_LAYOUT = deepFreeze(CONTROLS_LAYOUT);
+  root.resolveString = resolveString;
+  root.t = t;
+  root.tHtml = tHtml;
+  root.escapeHtml = escapeHtml;
+  root.applyStaticUi = applyStaticUi;
+  if (typeof module === "object" && module.exports) {
+    module.exports = { WIZARD_STRINGS, CONTROLS_LAYOUT, resolveString, t, tHtml, escapeHtml, applyStaticUi };
+  }
+})(typeof window !== "undefined" ? window : globalThis);

@@ -1,26 +1,18 @@
 #include "shell/app_context.hpp"
 
-namespace tunewright::shell {
+#include <algorithm>
 
-const std::vector<std::string>& page_keys() {
-    static const std::vector<std::string> keys{"/strings.js", "/app.js",    "/index.html",
-                                               "/scancode.js", "/style.css", "/assets/keyart.jpg"};
-    return keys;
-}
+namespace tunewright::shell {
 
 Result<AppContext> build_app_context(bool automation_allowed) {
     AppContext context;
     context.pages = &embedded_pages();
     context.automation_allowed = automation_allowed;
-    const std::vector<std::string>& keys = page_keys();
-    if (context.pages->size() != keys.size()) {
-        return fail("the page table holds " + std::to_string(context.pages->size()) +
-                    " files instead of " + std::to_string(keys.size()));
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if ((*context.pages)[i].key != keys[i]) {
-            return fail("the page table lacks " + keys[i]);
-        }
+    // The table holds whatever the page list names; the window cannot open without its page.
+    const auto& pages = *context.pages;
+    const std::string& start = context.window.start_page;
+    if (std::none_of(pages.begin(), pages.end(), [&](const PageFile& page) { return page.key == start; })) {
+        return fail("the page files do not include the start page " + start);
     }
     return context;
 }

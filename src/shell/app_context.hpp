@@ -39,10 +39,7 @@ struct AppContext {
     bool automation_allowed = false;
 };
 
-// The page keys in their fixed order.
-const std::vector<std::string>& page_keys();
-
-// Builds the context; fails when the page table is not the one the page expects (a broken build).
+// Builds the context; fails when the page files lack the window's start page (a broken build).
 Result<AppContext> build_app_context(bool automation_allowed);
 
 }  // namespace tunewright::shell

@@ -1,32 +1,195 @@
 #include "shell/bridge.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "core/json_reader.hpp"
 
 namespace tunewright::shell {
 namespace {
 
-std::string ok(std::string_view value_json) {
-    return "{\"ok\":true,\"value\":" + std::string(value_json) + "}";
+// How the page sends one field of a message, and what the bridge accepts for it.
+enum class FieldKind {
+    text,   // String(x) on the page; a JSON string here
+    flag,   // !!x on the page; true or false here
+    value,  // as the page gives it, {} when left out; any JSON value here
+};
+
+struct Field {
+    std::string_view name;
+    FieldKind kind;
+};
+
+// What the handlers work with.
+struct Services {
+    const Dispatcher& dispatcher;
+    WindowControl& window;
+};
+
+// A handler answers with the reply that settles the page's call (resolved or rejected with the
+// reply's value), or refuses the call with a message, which the page receives as the rejection.
+// A refusal happens before anything behind the bridge has run: a handler checks what it admits
+// first and only then calls the back end or the window.
+using Handler = Result<Reply> (*)(Services& services, const Json& message);
+
+struct Operation {
+    // As the page calls it: "invoke" is tunewright.invoke(), "window.setTitle" is
+    // tunewright.window.setTitle(). At most one dot: the page's object has one level of groups.
+    std::string_view name;
+    // The method's parameters, in order; the bridge checks each before the handler runs.
+    std::vector<Field> fields;
+    Handler handle;
+};
+
+const Reply kDone{true, "null"};
+
+std::string text_of(const Json& message, std::string_view field) {
+    return message.at(std::string(field)).get<std::string>();
+}
+
+Result<Reply> run_command(Services& services, const Json& message) {
+    const std::string command = text_of(message, "command");
+    const auto args = message.find("args");
+    auto reply = services.dispatcher.dispatch(command, args != message.end() ? *args : Json::object());
+    if (!reply) {
+        return fail("command " + command + " not found");
+    }
+    return std::move(*reply);
+}
+
+Result<Reply> join_path(Services&, const Json& message) {
+    const auto joined = std::filesystem::path(text_of(message, "folder")) /
+                        std::filesystem::path(text_of(message, "relative"));
+    return Reply{true, to_compact(Json(joined.string()))};
+}
+
+// Every operation the page may call; anything else is refused.
+const std::vector<Operation>& operations() {
+    static const std::vector<Operation> table{
+        {"invoke", {{"command", FieldKind::text}, {"args", FieldKind::value}}, run_command},
+        {"joinPath", {{"folder", FieldKind::text}, {"relative", FieldKind::text}}, join_path},
+        {"window.setTitle", {{"title", FieldKind::text}},
+         [](Services& services, const Json& message) -> Result<Reply> {
+             services.window.set_title(text_of(message, "title"));
+             return kDone;
+         }},
+        {"window.setFullscreen", {{"fullscreen", FieldKind::flag}},
+         [](Services& services, const Json& message) -> Result<Reply> {
+             services.window.set_fullscreen(message.at("fullscreen").get<bool>());
+             return kDone;
+         }},
+        {"window.show", {},
+         [](Services& services, const Json&) -> Result<Reply> {
+             services.window.show();
+             return kDone;
+         }},
+        {"window.close", {},
+         [](Services& services, const Json&) -> Result<Reply> {
+             services.window.close();
+             return kDone;
+         }},
+    };
+    return table;
+}
+
+const Operation* find_operation(std::string_view name) {
+    const auto& table = operations();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&](const Operation& operation) { return operation.name == name; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+// Why the message does not fit the operation's fields, if it does not.
+std::optional<std::string> misfit(const Operation& operation, const Json& message) {
+    for (const Field& field : operation.fields) {
+        const auto found = message.find(std::string(field.name));
+        const bool present = found != message.end();
+        const std::string needs =
+            std::string(operation.name) + " needs `" + std::string(field.name) + "` as ";
+        if (field.kind == FieldKind::text && !(present && found->is_string())) {
+            return needs + "a text";
+        }
+        if (field.kind == FieldKind::flag && !(present && found->is_boolean())) {
+            return needs + "true or false";
+        }
+    }
+    return std::nullopt;
 }
 
 std::string refused(const std::string& message) {
     return "{\"ok\":false,\"error\":" + to_compact(Json(message)) + "}";
 }
 
-const Json* member(const Json& message, const char* key) {
-    const auto found = message.find(key);
-    return found == message.end() ? nullptr : &*found;
+std::string encoded(const Reply& reply) {
+    return std::string(reply.success ? "{\"ok\":true,\"value\":" : "{\"ok\":false,\"error\":") +
+           reply.json + "}";
+}
+
+// ---------- The page's side ----------
+
+std::string sent_as(const Field& field) {
+    const std::string name(field.name);
+    switch (field.kind) {
+        case FieldKind::text:
+            return "String(" + name + ")";
+        case FieldKind::flag:
+            return "!!" + name;
+        case FieldKind::value:
+            break;
+    }
+    return name + " === undefined ? {} : " + name;
+}
+
+// `setTitle: (title) => call({ op: "window.setTitle", title: String(title) }),`
+std::string method(const Operation& operation, std::string_view method_name, std::string_view indent) {
+    std::string parameters;
+    std::string fields;
+    for (const Field& field : operation.fields) {
+        parameters += (parameters.empty() ? "" : ", ") + std::string(field.name);
+        fields += ", " + std::string(field.name) + ": " + sent_as(field);
+    }
+    return std::string(indent) + std::string(method_name) + ": (" + parameters + ") => call({ op: \"" +
+           std::string(operation.name) + "\"" + fields + " }),\n";
+}
+
+// The methods of the page's bridge object, a dotted name's group as a nested frozen object.
+std::string methods() {
+    std::vector<std::pair<std::string_view, std::string>> groups;  // "" is the object itself
+    for (const Operation& operation : operations()) {
+        const auto dot = operation.name.rfind('.');
+        const std::string_view group = dot == std::string_view::npos ? "" : operation.name.substr(0, dot);
+        const std::string_view name = dot == std::string_view::npos ? operation.name : operation.name.substr(dot + 1);
+        auto entry = std::find_if(groups.begin(), groups.end(), [&](const auto& each) { return each.first == group; });
+        if (entry == groups.end()) {
+            entry = groups.emplace(groups.end(), group, "");
+        }
+        entry->second += method(operation, name, group.empty() ? "    " : "      ");
+    }
+    std::string text;
+    for (const auto& [group, body] : groups) {
+        text += group.empty() ? body : "    " + std::string(group) + ": Object.freeze({\n" + body + "    }),\n";
+    }
+    return text;
 }
 
 }  // namespace
 
-std::string_view bridge_script() {
-    return R"js((() => {
+std::vector<std::string_view> bridge_operation_names() {
+    std::vector<std::string_view> names;
+    for (const Operation& operation : operations()) {
+        names.push_back(operation.name);
+    }
+    return names;
+}
+
+const std::string& bridge_script() {
+    static const std::string script = std::string(R"js((() => {
   "use strict";
-  const handler = window.webkit.messageHandlers.tunewright;
+  const handler = window.webkit.messageHandlers.)js") +
+                                      std::string(kBridgeName) + R"js(;
   const call = (message) =>
     handler.postMessage(JSON.stringify(message)).then((text) => {
       const reply = JSON.parse(text);
@@ -38,21 +201,13 @@ std::string_view bridge_script() {
   const localFileUrl = (path) =>
     "file://" + String(path).split("/").map(encodeURIComponent).join("/");
   const api = Object.freeze({
-    invoke: (command, args) =>
-      call({ op: "invoke", command: String(command), args: args === undefined ? {} : args }),
-    joinPath: (folder, relative) =>
-      call({ op: "path.join", folder: String(folder), relative: String(relative) }),
     localFileUrl,
-    window: Object.freeze({
-      setTitle: (title) => call({ op: "window.setTitle", title: String(title) }),
-      setFullscreen: (fullscreen) => call({ op: "window.setFullscreen", fullscreen: !!fullscreen }),
-      show: () => call({ op: "window.show" }),
-      close: () => call({ op: "window.close" }),
-    }),
-  });
-  Object.defineProperty(window, "tunewright", { value: api, enumerable: true });
+)js" + methods() + R"js(  });
+  Object.defineProperty(window, ")js" + std::string(kBridgeName) +
+                                      R"js(", { value: api, enumerable: true });
 })();
 )js";
+    return script;
 }
 
 std::string Bridge::handle(std::string_view message) noexcept {
@@ -61,65 +216,24 @@ std::string Bridge::handle(std::string_view message) noexcept {
         if (!parsed || !parsed->is_object()) {
             return refused("the program did not understand the request");
         }
-        return handle_parsed(*parsed);
+        const Json& request = *parsed;
+        const auto op = request.find("op");
+        const std::string name = op != request.end() && op->is_string() ? op->get<std::string>() : "";
+        const Operation* operation = find_operation(name);
+        if (operation == nullptr) {
+            return refused("operation " + (name.empty() ? std::string("(none)") : name) + " is not allowed");
+        }
+        if (auto problem = misfit(*operation, request)) {
+            return refused(*problem);
+        }
+        Services services{dispatcher_, window_};
+        const auto answer = operation->handle(services, request);
+        return answer ? encoded(*answer) : refused(answer.error());
     } catch (const std::exception& error) {
         return refused(std::string("internal error: ") + error.what());
     } catch (...) {
         return refused("internal error");
     }
-}
-
-std::string Bridge::handle_parsed(const Json& message) {
-    const Json* op = member(message, "op");
-    const std::string name = op != nullptr && op->is_string() ? op->get<std::string>() : "";
-    if (name == "invoke") {
-        const Json* command = member(message, "command");
-        const Json* args = member(message, "args");
-        const std::string command_name =
-            command != nullptr && command->is_string() ? command->get<std::string>() : "";
-        const auto reply =
-            dispatcher_.dispatch(command_name, args != nullptr ? *args : Json::object());
-        if (!reply) {
-            return refused("command " + command_name + " not found");
-        }
-        return reply->success ? ok(reply->json)
-                              : "{\"ok\":false,\"error\":" + reply->json + "}";
-    }
-    if (name == "path.join") {
-        const Json* folder = member(message, "folder");
-        const Json* relative = member(message, "relative");
-        if (folder == nullptr || !folder->is_string() || relative == nullptr ||
-            !relative->is_string()) {
-            return refused("path.join needs two texts");
-        }
-        const auto joined = std::filesystem::path(folder->get<std::string>()) /
-                            std::filesystem::path(relative->get<std::string>());
-        return ok(to_compact(Json(joined.string())));
-    }
-    if (name == "window.setTitle") {
-        const Json* title = member(message, "title");
-        if (title == nullptr || !title->is_string()) {
-            return refused("window.setTitle needs a text");
-        }
-        window_.set_title(title->get<std::string>());
-        return ok("null");
-    }
-    if (name == "window.setFullscreen") {
-        const Json* fullscreen = member(message, "fullscreen");
-        window_.set_fullscreen(fullscreen != nullptr && fullscreen->is_boolean() &&
-                               fullscreen->get<bool>());
-        return ok("null");
-    }
-    if (name == "window.show") {
-        window_.show();
-        return ok("null");
-    }
-    if (name == "window.close") {
-        window_.close();
-        return ok("null");
-    }
-    return refused("operation " + (name.empty() ? std::string("(none)") : name) +
-                   " is not allowed");
 }
 
 }  // namespace tunewright::shell

@@ -2,10 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/commands.hpp"
 
 namespace tunewright::shell {
+
+// The name under which the page finds the bridge (`window.tunewright`), which is also the name
+// of the message channel behind it.
+inline constexpr std::string_view kBridgeName = "tunewright";
 
 // The window operations the page may use; each platform's window implements them.
 class WindowControl {
@@ -17,15 +22,20 @@ public:
     virtual void close() = 0;
 };
 
-// The page side of the bridge: the global `tunewright` object, injected before the page's own
-// scripts. Every call is one JSON message {"op": ...}; the reply is {"ok": true, "value": ...}
-// or {"ok": false, "error": ...}, and the object turns the latter into a rejection carrying the
-// error value exactly as the back end answered.
-std::string_view bridge_script();
+// The operations the page may call, by the names it calls them (`invoke`, `window.setTitle`),
+// in the order the bridge lists them.
+std::vector<std::string_view> bridge_operation_names();
 
-// The native side: answers one message. Only the operations the page needs are admitted (the
-// back-end commands, path joining, and the window's title, full screen, show and close); any
-// other is refused. Never throws.
+// The page side of the bridge: the global `tunewright` object, injected before the page's own
+// scripts, with one method per operation and `localFileUrl`, which turns an absolute path into
+// the file:// address the page loads previews from. Every call is one JSON message
+// {"op": name, fields...}; the reply is {"ok": true, "value": ...} or {"ok": false, "error": ...},
+// and the object turns the latter into a rejection carrying the error value exactly as the back
+// end answered. Written from the same table that routes the messages, so the two always agree.
+const std::string& bridge_script();
+
+// The native side: answers one message. Only the bridge's operations are admitted, each with the
+// fields it needs; any other message is refused. Never throws.
 class Bridge {
 public:
     Bridge(Dispatcher dispatcher, WindowControl& window)
@@ -34,8 +44,6 @@ public:
     std::string handle(std::string_view message) noexcept;
 
 private:
-    std::string handle_parsed(const Json& message);
-
     Dispatcher dispatcher_;
     WindowControl& window_;
 };

@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr const char* kScheme = "tunewright";
 constexpr const char* kOrigin = "tunewright://app";
-constexpr const char* kBridgeName = "tunewright";
 
 class GtkShell final : public WindowControl {
 public:
@@ -143,7 +143,9 @@ void GtkShell::on_automation_started(WebKitWebContext*, WebKitAutomationSession*
     auto* shell = static_cast<GtkShell*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, shell->context_.identity.name.c_str());
-    webkit_application_info_set_version(info, 0, 1, 0);
+    unsigned major = 0, minor = 0, micro = 0;
+    std::sscanf(shell->context_.identity.version.c_str(), "%u.%u.%u", &major, &minor, &micro);
+    webkit_application_info_set_version(info, major, minor, micro);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view",
@@ -173,12 +175,13 @@ Result<void> GtkShell::run() {
     }
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeName,
+    const std::string channel(kBridgeName);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(),
                                                                            nullptr);
-    g_signal_connect(content, (std::string("script-message-with-reply-received::") + kBridgeName).c_str(),
+    g_signal_connect(content, ("script-message-with-reply-received::" + channel).c_str(),
                      G_CALLBACK(on_message), this);
     WebKitUserScript* script = webkit_user_script_new(
-        std::string(bridge_script()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        bridge_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);

@@ -6,13 +6,12 @@ import fs from "node:fs";
 import path from "node:path";
 import { setTimeout as delay } from "node:timers/promises";
 
-import { finish, here, launch, program, scratchSpace, shownScreen, waitForWindowTitle, windowTitles } from "./helpers.mjs";
+import { here, program, scratchSpace, shownScreen, waitForWindowTitle, windowTitles, withApp } from "./helpers.mjs";
 
 const gameFolder = scratchSpace();
 
 test("the landing screen on the demo folder, and Exit ends the program with status 0", async () => {
-  const driver = await launch(gameFolder("landing"));
-  try {
+  await withApp(gameFolder("landing"), async (driver) => {
     await shownScreen(driver, "screen-landing", "landing");
     const version = await driver.text(await driver.find("#landing-version"));
     assert.equal(version, "v0.1.0");
@@ -27,22 +26,17 @@ test("the landing screen on the demo folder, and Exit ends the program with stat
     // The window goes away during the click, so the driver may report the click as failed.
     await driver.click(await driver.find("#landing-exit-button")).catch(() => {});
     assert.equal(await driver.exitStatus(), "0");
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("without portable.txt the error screen shows the exact line", async () => {
-  const driver = await launch(gameFolder("no-marker", { fromDemo: false }));
-  try {
+  await withApp(gameFolder("no-marker", { fromDemo: false }), async (driver) => {
     await shownScreen(driver, "screen-error", "error");
     const lines = await driver.execute(
       `return [...document.querySelectorAll("#error-list li")].map((li) => li.textContent);`,
     );
     assert.deepEqual(lines, ['Could not find "portable.txt" in the folder containing this program.']);
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("media anywhere on disk loads through the local-file address, and video seeks", async () => {
@@ -51,8 +45,7 @@ test("media anywhere on disk loads through the local-file address, and video see
   fs.mkdirSync(media);
   fs.copyFileSync(path.join(here, "fixtures/clip.webm"), path.join(media, "clip 100%.webm"));
   fs.copyFileSync(path.join(here, "fixtures/picture.png"), path.join(media, "picture?.png"));
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     const picture = await driver.executeAsync(
       `const done = arguments[arguments.length - 1];
        const img = new Image();
@@ -97,14 +90,11 @@ test("media anywhere on disk loads through the local-file address, and video see
     assert.ok(video.played_to >= 0.3, JSON.stringify(video));
     assert.ok(Math.abs(video.duration - 4) < 0.1, JSON.stringify(video));
     assert.ok(Math.abs(video.at - video.duration / 2) < 0.1, JSON.stringify(video));
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("the page cannot leave its own files, and the bridge admits only its operations", async () => {
-  const driver = await launch(gameFolder("locked"));
-  try {
+  await withApp(gameFolder("locked"), async (driver) => {
     const start = await driver.execute("return location.href;");
     assert.equal(start, "tunewright://app/index.html");
     await driver.execute(`location.href = "https://example.com/"; return true;`);
@@ -136,9 +126,21 @@ test("the page cannot leave its own files, and the bridge admits only its operat
     // Replies keep the key order of the records.
     const bootstrap = await call(`() => tunewright.invoke("bootstrap_runtime")`);
     assert.deepEqual(Object.keys(bootstrap.value), ["portable_root", "mod_config_drift", "version_note"]);
-  } finally {
-    await finish(driver);
-  }
+  });
+});
+
+test("outside full screen the window cannot be made smaller than 900 × 640", async () => {
+  await withApp(gameFolder("window"), async (driver) => {
+    await shownScreen(driver, "screen-landing");
+    const size = () => driver.execute("return [window.innerWidth, window.innerHeight];");
+    await driver.execute("tunewright.window.setFullscreen(false); return null;");
+    await driver.setWindowRect({ width: 1100, height: 800 });
+    await driver.waitFor("return window.innerWidth === 1100 && window.innerHeight === 800;");
+    await driver.setWindowRect({ width: 500, height: 400 });
+    await driver.waitFor("return window.innerWidth < 1100;");
+    await delay(500);
+    assert.deepEqual(await size(), [900, 640]);
+  });
 });
 
 test("without a display the program exits with 101 and says why", () => {

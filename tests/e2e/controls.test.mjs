@@ -10,14 +10,13 @@ import {
   runCli,
   clickDialogButton,
   dialogInfo,
-  finish,
-  launch,
   saveScreenshot,
   scratchSpace,
   shownScreen,
   waitForDialog,
   waitForWindowTitle,
   windowTitles,
+  withApp,
 } from "./helpers.mjs";
 import { Keys } from "./webdriver.mjs";
 
@@ -120,8 +119,7 @@ const RECORD_CODES = `window.seenCodes = [];
 test("rebinding from the landing screen with real key presses, then Save: both files byte for byte", async () => {
   const folder = gameFolder("rebind");
   const controlsBefore = JSON.parse(read(folder, "controls.json"));
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await openFromLanding(driver);
     await shownScreen(driver, "screen-controls", "controls");
     assert.equal(await keyText(driver, 2), "V");
@@ -206,30 +204,23 @@ test("rebinding from the landing screen with real key presses, then Save: both f
     ]) {
       assert.equal(await keyText(driver, slot), text, `slot ${slot}`);
     }
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("Configure keys in the wizard's success dialog opens the controls screen", async () => {
   const folder = gameFolder("from-wizard");
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await shownScreen(driver, "screen-landing");
     await driver.click(await driver.find("#landing-mods-button"));
     await waitForDialog(driver, "Custom settings will be lost");
     await clickDialogButton(driver, "Continue");
-    for (const [stepId, optionId] of [
-      ["aspect_ratio", "widescreen"],
-      ["perspective", "first_person"],
-      ["hud_layout", "modern"],
-      ["hud_scale", "expanded"],
-      ["startup", "None"],
-      ["cheats", "off"],
-    ]) {
-      await driver.waitFor(`return state.current_step_id === ${JSON.stringify(stepId)} &&
+    // One card on each shown step: the screen shape, the camera, the HUD, its size, the start-up
+    // and the cheats; none of them is offered on the step before its own.
+    for (const optionId of ["widescreen", "first_person", "modern", "expanded", "None", "off"]) {
+      const card = `#options-grid > .option-card[data-option-id=${JSON.stringify(optionId)}]`;
+      await driver.waitFor(`return document.querySelector(${JSON.stringify(card)}) !== null &&
                             document.getElementById("screen-question").getAttribute("aria-hidden") === "false";`);
-      await driver.click(await driver.find(`#options-grid > .option-card[data-option-id=${JSON.stringify(optionId)}]`));
+      await driver.click(await driver.find(card));
       await driver.click(await driver.find("#next-button"));
     }
     await waitForDialog(driver, "Settings applied");
@@ -240,9 +231,7 @@ test("Configure keys in the wizard's success dialog opens the controls screen", 
     assert.equal(await keyText(driver, 2), "V");
     assert.equal(await driver.execute(`return document.querySelectorAll("#options-grid > *").length;`), 0);
     assert.ok(await waitForWindowTitle("Gallowind"), windowTitles());
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("a changed controller mapping: Cancel leaves the file alone, Continue restores the default bytes", async () => {
@@ -255,8 +244,7 @@ test("a changed controller mapping: Cancel leaves the file alone, Continue resto
   const changedBytes = JSON.stringify(changed, null, 4);
   fs.writeFileSync(file, changedBytes);
 
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await openFromLanding(driver);
     await waitForDialog(driver, "Recomp keymap changed");
     assert.deepEqual((await dialogInfo(driver)).buttons, ["Cancel", "Continue"]);
@@ -274,9 +262,7 @@ test("a changed controller mapping: Cancel leaves the file alone, Continue resto
     // The keyboard change went with the reset.
     assert.equal(await keyText(driver, 100), "W");
     assert.equal((await dialogInfo(driver)).open, false);
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("a refused save keeps the edits; Back with unsaved changes asks, and Discard returns to the last save", async () => {
@@ -289,8 +275,7 @@ test("a refused save keeps the edits; Back with unsaved changes asks, and Discar
   fs.writeFileSync(file, onEnterBytes);
   const keybinds = path.join(folder, "quickforge/keybinds.json");
 
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await openFromLanding(driver);
     await shownScreen(driver, "screen-controls");
     assert.equal(await keyText(driver, 100), "Enter");
@@ -334,13 +319,8 @@ test("a refused save keeps the edits; Back with unsaved changes asks, and Discar
     await waitForDialog(driver, "Unsaved changes");
     await clickDialogButton(driver, "Discard");
     await shownScreen(driver, "screen-landing");
-    assert.equal(
-      await driver.execute("return serializeBindings(state.bindings) === state.bindingsSnapshot;"),
-      true,
-    );
+    assert.equal(await isDirty(driver), false);
     assert.equal(await keyText(driver, 2), "P");
     assert.equal(read(folder, "quickforge/keybinds.json"), expected.keybinds, "nothing was written");
-  } finally {
-    await finish(driver);
-  }
+  });
 });

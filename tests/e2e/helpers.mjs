@@ -44,7 +44,7 @@ export function scratchSpace() {
 
 // Starts the test build in `folder` through the driver. The program is started through a small
 // script that records its exit status, so a test can check how it ended.
-export async function launch(folder) {
+async function launch(folder) {
   // A missing program would leave the driver waiting for a browser that never comes.
   fs.accessSync(testProgram, fs.constants.X_OK);
   const status = path.join(folder, ".exit-status");
@@ -63,9 +63,20 @@ export async function launch(folder) {
   return driver;
 }
 
-export async function finish(driver) {
+async function finish(driver) {
   await driver.deleteSession();
   driver.stop();
+}
+
+// Starts the test build in `folder`, runs `fn` with its driver and ends the session whatever
+// `fn` did.
+export async function withApp(folder, fn) {
+  const driver = await launch(folder);
+  try {
+    return await fn(driver);
+  } finally {
+    await finish(driver);
+  }
 }
 
 // The native windows' titles as the window manager sees them.

@@ -9,15 +9,14 @@ import {
   runCli,
   clickDialogButton,
   dialogInfo,
-  finish,
   here,
-  launch,
   saveScreenshot,
   scratchSpace,
   shownScreen,
   waitForDialog,
   waitForWindowTitle,
   windowTitles,
+  withApp,
 } from "./helpers.mjs";
 import { Keys } from "./webdriver.mjs";
 
@@ -58,23 +57,17 @@ function wizardFolder(name, { clips = [] } = {}) {
   return folder;
 }
 
-function holds(showIf, answers) {
-  if (showIf === null) return true;
-  return Object.entries(showIf).every(([stepId, expected]) =>
-    Object.hasOwn(answers, stepId) && (Array.isArray(expected) ? expected.includes(answers[stepId]) : expected === answers[stepId]),
-  );
-}
-
-// A fresh copy of the demo with the answers' writes applied by the command-line companion: the
-// files the app must leave behind.
-function referenceFolder(name, answers) {
+// A fresh copy of the demo with the command-line companion's apply_outputs run on the writes of
+// `chosen`: the files the app must leave behind. `chosen` names, in step order, the card picked
+// on each step whose answer counts (a hidden step's does not); the writes of each card are as
+// load_wizard gives them.
+function referenceFolder(name, chosen) {
   const folder = gameFolder(name);
-  const ops = [];
-  for (const step of wizardOf(folder).steps) {
-    if (!holds(step.show_if, answers)) continue;
-    const option = step.options.find((candidate) => candidate.id === answers[step.id]);
-    if (option && holds(option.show_if, answers)) ops.push(...option.writes);
-  }
+  const { steps } = wizardOf(folder);
+  const ops = chosen.flatMap(([stepId, optionId]) => {
+    const step = steps.find((candidate) => candidate.id === stepId);
+    return step.options.find((candidate) => candidate.id === optionId).writes;
+  });
   const applied = runCli(folder, "apply_outputs", { outputRoot: folder, ops });
   assert.equal(applied.status, 0, JSON.stringify(applied.value));
   return folder;
@@ -101,7 +94,6 @@ async function screenInfo(driver) {
     const cards = [...document.querySelectorAll("#options-grid > .option-card")];
     const next = document.getElementById("next-button");
     return {
-      step: state.current_step_id,
       question: document.getElementById("question-text").textContent,
       cards: cards.map((card) => card.dataset.optionId),
       selected: cards.filter((card) => card.getAttribute("aria-pressed") === "true").map((card) => card.dataset.optionId),
@@ -124,8 +116,7 @@ async function enterWizard(driver, wizard) {
 async function onStep(driver, wizard, stepId) {
   const step = wizard.steps.find((candidate) => candidate.id === stepId);
   await driver.waitFor(
-    `return state.current_step_id === ${JSON.stringify(stepId)} &&
-            document.getElementById("question-text").textContent === ${JSON.stringify(step.question)} &&
+    `return document.getElementById("question-text").textContent === ${JSON.stringify(step.question)} &&
             document.getElementById("screen-question").getAttribute("aria-hidden") === "false";`,
   );
 }
@@ -188,48 +179,47 @@ const clickBack = async (driver) => driver.click(await driver.find("#back-button
 
 // ---------- Tests ----------
 
-const WIDESCREEN_THIRD_PERSON = {
-  aspect_ratio: "widescreen",
-  perspective: "third_person",
-  crosshair: "Dynamic",
-  hud_layout: "modern",
-  hud_scale: "expanded",
-  startup: "None",
-  cheats: "on",
-};
+// Every step shown and answered: the classic camera brings in the crosshair step.
+const WIDESCREEN_THIRD_PERSON = [
+  ["aspect_ratio", "widescreen"],
+  ["perspective", "third_person"],
+  ["crosshair", "Dynamic"],
+  ["hud_layout", "modern"],
+  ["hud_scale", "expanded"],
+  ["startup", "None"],
+  ["cheats", "on"],
+];
 
 test("the whole demo wizard with the keyboard: every step, Save, and the files on disk", async () => {
   const folder = wizardFolder("keyboard");
   const wizard = wizardOf(folder);
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await enterWizard(driver, wizard);
     assert.ok(await waitForWindowTitle("Quickforge Setup"), windowTitles());
 
-    // hud_scale is answered by the widescreen preset: only Right is needed there.
+    // [step, card chosen with the keys (null: none), card selected then, progress in percent]
     const walk = [
-      ["aspect_ratio", "widescreen"],
-      ["perspective", "third_person"],
-      ["crosshair", "Dynamic"],
-      ["hud_layout", "modern"],
-      ["hud_scale", null],
-      ["startup", "None"],
-      ["cheats", "on"],
+      // One step of six: the crosshair step shows only once the classic camera is chosen.
+      ["aspect_ratio", "widescreen", "widescreen", "17"],
+      ["perspective", "third_person", "third_person", "29"],
+      ["crosshair", "Dynamic", "Dynamic", "43"],
+      ["hud_layout", "modern", "modern", "57"],
+      // Answered by the widescreen screen's preset: only Right is needed here.
+      ["hud_scale", null, "expanded", "71"],
+      ["startup", "None", "None", "86"],
+      ["cheats", "on", "on", "100"],
     ];
-    const given = {};
-    for (const [index, [stepId, optionId]] of walk.entries()) {
+    for (const [index, [stepId, optionId, selected, progress]] of walk.entries()) {
       await onStep(driver, wizard, stepId);
       if (optionId !== null) await chooseWithKeys(driver, optionId);
-      const step = wizard.steps.find((candidate) => candidate.id === stepId);
-      given[stepId] = optionId ?? given[stepId];
-      Object.assign(given, step.options.find((option) => option.id === given[stepId]).presets);
       const info = await screenInfo(driver);
-      assert.deepEqual(info.selected, [given[stepId]], stepId);
+      assert.deepEqual(info.selected, [selected], stepId);
       assert.equal(info.next, index === walk.length - 1 ? "Save" : "Next", stepId);
-      // The count of steps grows once the classic camera brings in the crosshair step.
-      const shown = wizard.steps.filter((candidate) => holds(candidate.show_if, given)).length;
-      const progress = await driver.execute(`return document.getElementById("progress-bar").getAttribute("aria-valuenow");`);
-      assert.equal(progress, String(Math.round(((index + 1) / shown) * 100)), stepId);
+      assert.equal(
+        await driver.execute(`return document.getElementById("progress-bar").getAttribute("aria-valuenow");`),
+        progress,
+        stepId,
+      );
       await screenshotStep(driver, `wizard-${index + 1}-${stepId}`);
       await nextWithKeys(driver);
     }
@@ -247,16 +237,13 @@ test("the whole demo wizard with the keyboard: every step, Save, and the files o
     await clickDialogButton(driver, "Back to menu");
     await shownScreen(driver, "screen-landing");
     assert.ok(await waitForWindowTitle("Gallowind"), windowTitles());
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("the demo wizard with the mouse: a preset, a step hidden and shown again, Save and Quit", async () => {
   const folder = wizardFolder("mouse");
   const wizard = wizardOf(folder);
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await enterWizard(driver, wizard);
     await clickCard(driver, "standard");
     await clickNext(driver);
@@ -309,14 +296,14 @@ test("the demo wizard with the mouse: a preset, a step hidden and shown again, S
     // The crosshair answer stayed behind while its step was hidden, and writes nothing.
     assertSameOutputs(
       folder,
-      referenceFolder("mouse-expected", {
-        aspect_ratio: "standard",
-        perspective: "first_person",
-        hud_layout: "immersive",
-        hud_scale: "original",
-        startup: "Light",
-        cheats: "off",
-      }),
+      referenceFolder("mouse-expected", [
+        ["aspect_ratio", "standard"],
+        ["perspective", "first_person"],
+        ["hud_layout", "immersive"],
+        ["hud_scale", "original"],
+        ["startup", "Light"],
+        ["cheats", "off"],
+      ]),
     );
     assert.equal(readJson(folder, "mod_config/kvtr_better_first_person.json").storage.crosshair_tp, "Static");
     assert.equal(readJson(folder, "mod_config/kvtr_better_hud.json").storage.console_style, "None");
@@ -325,9 +312,7 @@ test("the demo wizard with the mouse: a preset, a step hidden and shown again, S
     // The window goes away during the click, so the driver may report the click as failed.
     await clickDialogButton(driver, "Quit").catch(() => {});
     assert.equal(await driver.exitStatus(), "0");
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("a failed save shows why and offers Retry, which succeeds once the cause is gone", async () => {
@@ -337,10 +322,9 @@ test("a failed save shows why and offers Retry, which succeeds once the cause is
   const original = fs.readFileSync(graphics, "utf8");
   fs.rmSync(graphics);
   fs.mkdirSync(graphics);
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await enterWizard(driver, wizard);
-    for (const [stepId, optionId] of Object.entries(WIDESCREEN_THIRD_PERSON)) {
+    for (const [stepId, optionId] of WIDESCREEN_THIRD_PERSON) {
       await onStep(driver, wizard, stepId);
       await clickCard(driver, optionId);
       await clickNext(driver);
@@ -369,16 +353,13 @@ test("a failed save shows why and offers Retry, which succeeds once the cause is
     await clickNext(driver);
     await waitForDialog(driver, "Settings applied");
     assertSameOutputs(folder, referenceFolder("failure-expected", WIDESCREEN_THIRD_PERSON));
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 test("Escape and Left on the first card of the first step return to the menu; entering again starts over", async () => {
   const folder = wizardFolder("leaving");
   const wizard = wizardOf(folder);
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await enterWizard(driver, wizard);
     await chooseWithKeys(driver, "widescreen");
     await driver.pressKey(Keys.escape);
@@ -393,9 +374,7 @@ test("Escape and Left on the first card of the first step return to the menu; en
     await waitForFocus(driver, 0);
     await driver.pressKey(Keys.left);
     await shownScreen(driver, "screen-landing");
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 // Samples a clip on every animation frame until its time has wrapped round once and come back
@@ -439,8 +418,7 @@ const gridColumns = (driver) => driver.execute(`return ${COLUMN_COUNT};`);
 test("previews: framing follows the screen shape, clips loop with fades, the still parks mid-clip", async () => {
   const folder = wizardFolder("previews", { clips: ["screen_widescreen.webm", "startup_original.webm"] });
   const wizard = wizardOf(folder);
-  const driver = await launch(folder);
-  try {
+  await withApp(folder, async (driver) => {
     await enterWizard(driver, wizard);
     const standard = await frameOf(driver, "standard");
     assert.deepEqual(standard.frame, ["pillarbox"]);
@@ -502,9 +480,7 @@ test("previews: framing follows the screen shape, clips loop with fades, the sti
     await new Promise((resolve) => setTimeout(resolve, 300));
     const later = await driver.execute(`return document.querySelector(".option-card__video--still").currentTime;`);
     assert.equal(later, still.time, "the still stays on its frame");
-  } finally {
-    await finish(driver);
-  }
+  });
 });
 
 const MANY_CHOICES = `[meta]
@@ -524,13 +500,12 @@ image = "assets/cheats_off.jpg"
 test("the option grid: three and two columns at 1280 and 900 pixels wide", async () => {
   const folder = wizardFolder("layout");
   const wizard = wizardOf(folder);
-  const driver = await launch(folder);
-  const resize = async (width) => {
-    await driver.setWindowRect({ width, height: 900 });
-    await driver.waitFor(`return window.innerWidth === ${width};`);
-  };
-  const waitForColumns = (count) => driver.waitFor(`return ${COLUMN_COUNT} === ${count};`);
-  try {
+  await withApp(folder, async (driver) => {
+    const resize = async (width) => {
+      await driver.setWindowRect({ width, height: 900 });
+      await driver.waitFor(`return window.innerWidth === ${width};`);
+    };
+    const waitForColumns = (count) => driver.waitFor(`return ${COLUMN_COUNT} === ${count};`);
     await enterWizard(driver, wizard);
     assert.equal(await driver.execute("return window.innerWidth;"), 1280);
     for (const [stepId, optionId] of [
@@ -561,13 +536,11 @@ test("the option grid: three and two columns at 1280 and 900 pixels wide", async
     await driver.click(await driver.find("#landing-mods-button"));
     await waitForDialog(driver, "Custom settings will be lost");
     await clickDialogButton(driver, "Continue");
-    await driver.waitFor(`return state.current_step_id === "colour";`);
+    await driver.waitFor(`return document.getElementById("question-text").textContent === "Pick a colour";`);
     await waitForColumns(2);
     await screenshotStep(driver, "wizard-900-seven-cards");
     await resize(1280);
     await waitForColumns(3);
     await screenshotStep(driver, "wizard-1280-seven-cards");
-  } finally {
-    await finish(driver);
-  }
+  });
 });

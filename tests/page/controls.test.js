@@ -2,7 +2,7 @@
 
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
-const { ariaHidden, baseScreenClasses, callNames, deferred, loadPage, settle, toPlain } = require("./page_harness");
+const { ariaHidden, baseScreenClasses, callNames, deferred, loadPage, settle } = require("./page_harness");
 const { NO_DRIFT, answerSteps, demoWizard, openWizard } = require("./wizard_fixture");
 const {
   action,
@@ -14,10 +14,31 @@ const {
   keyCapOf,
   keyTextOf,
   openControls,
+  pressCode,
   resetOf,
   rowOf,
   viewOf,
 } = require("./controls_fixture");
+
+const saves = (bridge) =>
+  bridge.calls.filter((call) => call.name === "invoke" && call.args[0] === "save_keybinds").map((call) => call.args[1].bindings);
+
+// Every row's slot and the name on its key cap.
+const keyTexts = (document) =>
+  [...document.querySelectorAll(".action-row")].map((row) => [row.dataset.slot, keyTextOf(document, row.dataset.slot)]);
+
+// Clicks the key cap of `slot` and presses the key with this code.
+function rebind(window, slot, code) {
+  keyCapOf(window.document, slot).click();
+  return pressCode(window, code);
+}
+
+// Saves and gives the bindings the save sent.
+async function savedBindings(document, bridge) {
+  document.getElementById("controls-save-button").click();
+  await settle();
+  return saves(bridge).at(-1);
+}
 
 const invokedCommands = (bridge) => bridge.calls.filter((call) => call.name === "invoke").map((call) => call.args[0]);
 const errorLines = (document) => [...document.querySelectorAll("#error-list > li")].map((item) => item.textContent);
@@ -30,9 +51,9 @@ function clusterSummary(container) {
 }
 
 describe("entering the controls screen", () => {
-  test("the landing button loads the view and shows it, keeping a copy of the bindings to edit", async () => {
+  test("the landing button loads the view and shows its keys, editing a copy of them", async () => {
     const view = demoView();
-    const { window, document, bridge } = await loadPage({ commands: { load_controls: () => view } });
+    const { window, document, bridge } = await loadPage({ commands: { load_controls: () => view, save_keybinds: () => null } });
     bridge.calls.length = 0;
     document.getElementById("landing-controls-button").click();
     await settle();
@@ -41,19 +62,20 @@ describe("entering the controls screen", () => {
     assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
     assert.equal(ariaHidden(document, "screen-controls"), "false");
     assert.equal(dialogInfo(window).open, false);
-
-    const { state } = window;
-    assert.equal(state.controlsView, view);
-    assert.notEqual(state.bindings, view.bindings, "edits never touch the view");
-    assert.deepEqual({ ...state.bindings }, view.bindings);
-    assert.equal(state.bindingsSnapshot, window.serializeBindings(view.bindings));
-    assert.deepEqual([...state.reservedSet], [40, 41, 42, 53, 58, 68, 70]);
-    assert.equal(state.reservedByScancode.get(53), view.reserved[3]);
+    assert.deepEqual(
+      [1, 2, 10, 15, 100, 104].map((slot) => keyTextOf(document, slot)),
+      ["R", "V", "ControlLeft", "F5", "W", "Unbound"],
+    );
     assert.equal(isDirty(document), false);
+
+    rebind(window, 2, "KeyP");
+    assert.equal(keyTextOf(document, 2), "P");
+    assert.equal(view.bindings[2], 25, "edits never touch the view");
+    assert.deepEqual(await savedBindings(document, bridge), { ...view.bindings, 2: 19 });
   });
 
   test("a diverged view asks first; Cancel goes back to the menu without resetting", async () => {
-    const { window, document, bridge } = await openControls(viewOf(demoView().actions, { diverged: true }));
+    const { window, document, page, bridge } = await openControls(viewOf(demoView().actions, { diverged: true }));
     assert.deepEqual(dialogInfo(window), {
       name: "controlsChanged",
       open: true,
@@ -62,10 +84,9 @@ describe("entering the controls screen", () => {
       buttons: ["Cancel", "Continue"],
     });
     assert.equal(document.querySelector("#dialog-actions > button:nth-child(2)").className, "btn btn--primary");
-    assert.equal(window.state.controlsView.diverged, true);
     assert.notEqual(baseScreenClasses(document)[0], "screen-controls");
 
-    window.showScreen("screen-error");
+    page.screens.showScreen("screen-error");
     clickDialogButton(document, "Cancel");
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
@@ -143,10 +164,10 @@ describe("entering the controls screen", () => {
       [() => demoView(), "screen-controls"],
       [() => Promise.reject("catalogue unreadable"), "screen-error"],
     ]) {
-      const { window, document, bridge } = await openWizard(demoWizard(), {
+      const { document, bridge } = await openWizard(demoWizard(), {
         commands: { bootstrap_runtime: () => NO_DRIFT, load_controls: load },
       });
-      await answerSteps(window, document, picks);
+      await answerSteps(document, picks);
       bridge.calls.length = 0;
       clickDialogButton(document, "Configure keys");
       await settle();
@@ -277,112 +298,31 @@ describe("drawing", () => {
   });
 
   test("a key cap is armed only while its own key is being captured", async () => {
-    const { window, document } = await openControls();
+    const { document } = await openControls();
     const armed = () => [...document.querySelectorAll(".keycap--armed")].map((cap) => cap.closest(".action-row").dataset.slot);
     assert.deepEqual(armed(), []);
     keyCapOf(document, 2).click();
     assert.deepEqual(armed(), ["2"]);
-    window.cancelRebind();
+    clickDialogButton(document, "Cancel");
     assert.deepEqual(armed(), []);
   });
 });
 
-describe("groupedActions", () => {
-  const layout = [
-    { titleKey: "controls.clusters.qfControls", actionIds: ["alt_fire", "quick_melee"] },
-    { titleKey: "controls.clusters.qfCamera", actionIds: ["fp_toggle"] },
-    { titleKey: "controls.clusters.qfHud", actionIds: ["objective"] },
-  ];
-  const cases = [
-    [
-      "a layout id whose category differs goes to the cluster of its category",
-      [action(1, "alt_fire", "A", "QF Camera", 4), action(2, "fp_toggle", "F", "QF Camera", 5), action(3, "quick_melee", "Q", "QF Controls", 6)],
-      [
-        ["QF Controls", [3]],
-        ["QF Camera", [2, 1]],
-      ],
-    ],
-    [
-      "a layout id with an unknown category becomes a new cluster at the end",
-      [action(1, "objective", "O", "Extras", 4), action(2, "alt_fire", "A", "QF Controls", 5)],
-      [
-        ["QF Controls", [2]],
-        ["Extras", [1]],
-      ],
-    ],
-    [
-      "an unlisted id with a layout category follows the listed ids, in view order",
-      [action(1, "zoom", "Z", "QF Controls", 4), action(2, "quick_melee", "Q", "QF Controls", 5), action(3, "lean", "L", "QF Controls", 6), action(4, "alt_fire", "A", "QF Controls", 7)],
-      [["QF Controls", [4, 2, 1, 3]]],
-    ],
-    [
-      "new clusters come after all others, in the order their categories first occur",
-      [action(1, "b1", "B", "Beta", 4), action(2, "a1", "A", "Alpha", 5), action(3, "objective", "O", "QF HUD", 6), action(4, "b2", "B2", "Beta", 7)],
-      [
-        ["QF HUD", [3]],
-        ["Beta", [1, 4]],
-        ["Alpha", [2]],
-      ],
-    ],
-    [
-      "when two actions share an id the later one is placed by id, the earlier by category",
-      [action(1, "alt_fire", "First", "QF Controls", 4), action(2, "quick_melee", "Q", "QF Controls", 5), action(3, "alt_fire", "Second", "QF Controls", 6)],
-      [["QF Controls", [3, 2, 1]]],
-    ],
-    [
-      "virtual gamepad rows and empty layout clusters are left out",
-      [gamepadRow(0, "C_UP", "Forward", 26), action(1, "objective", "O", "QF HUD", 4)],
-      [["QF HUD", [1]]],
-    ],
-    ["no actions, no clusters", [], []],
-  ];
-  for (const [name, actions, expected] of cases) {
-    test(name, async () => {
-      const { window } = await loadPage();
-      const groups = window.groupedActions(actions, layout);
-      assert.deepEqual(toPlain(groups.map((group) => [group.title, group.actions.map((each) => each.slot)])), expected);
-    });
-  }
-
-  test("the page's own layout matches the demo catalogue's categories", async () => {
-    const { window } = await loadPage();
-    const groups = window.groupedActions(demoView().actions, window.CONTROLS_LAYOUT.clusters);
-    assert.deepEqual(
-      toPlain(groups.map((group) => [group.title, group.actions.length])),
-      [
-        ["QF Controls", 10],
-        ["QF Camera", 2],
-        ["QF HUD", 2],
-        ["QF Progression", 2],
-      ],
-    );
-  });
-});
-
-describe("bindings helpers", () => {
-  const conflictCases = [
-    ["an unbound action never clashes", { 1: 0, 2: 0 }, 1, false],
-    ["a key no one else has", { 1: 4, 2: 5 }, 1, false],
-    ["a reserved key", { 1: 40, 2: 5 }, 1, true],
-    ["a blacklisted key", { 1: 53, 2: 5 }, 1, true],
-    ["a key another action has", { 1: 4, 2: 4 }, 1, true],
-    ["its holder is marked too", { 1: 4, 2: 4 }, 2, true],
-    ["a key a virtual gamepad row has", { 1: 26, 100: 26 }, 1, true],
-    ["a key held only by a slot with no action", { 1: 4, 2: 5, 50: 4 }, 1, false],
-  ];
-  for (const [name, bindings, slot, expected] of conflictCases) {
-    test(`actionHasConflict: ${name}`, async () => {
-      const actions = [action(1, "a", "A", "QF Controls", 0), action(2, "b", "B", "QF Controls", 0), gamepadRow(0, "C_UP", "Forward", 0)];
-      const { window, document } = await openControls(viewOf(actions, { bindings, blacklist: [53] }));
-      const target = window.findActionBySlot(slot);
-      assert.equal(window.actionHasConflict(target), expected);
-      assert.equal(keyCapOf(document, slot).classList.contains("keycap--conflict"), expected);
-    });
-  }
-
-  test("actionHasConflict: two actions on the same slot do not clash with each other", async () => {
-    const { window } = await openControls(viewOf([action(1, "a", "A", "QF Controls", 4), action(1, "b", "B", "QF Controls", 4)]));
-    assert.equal(window.actionHasConflict(window.state.controlsView.actions[1]), false);
+describe("clashing keys on screen", () => {
+  test("the key caps of reserved keys and of keys two actions share are marked, and only those", async () => {
+    const actions = [
+      action(1, "a", "A", "QF Controls", 0),
+      action(2, "b", "B", "QF Controls", 0),
+      action(3, "c", "C", "QF Controls", 0),
+      action(4, "d", "D", "QF Controls", 0),
+      gamepadRow(0, "C_UP", "Forward", 0),
+    ];
+    // 1 is on a blacklisted key, 2 and 3 share one, 4 is unbound, and the gamepad row shares
+    // its key only with a slot that has no action.
+    const bindings = { 1: 53, 2: 4, 3: 4, 4: 0, 100: 26, 50: 26 };
+    const { document } = await openControls(viewOf(actions, { bindings, blacklist: [53] }));
+    const marked = [...document.querySelectorAll(".keycap--conflict")].map((cap) => cap.dataset.slot);
+    assert.deepEqual(marked, ["1", "2", "3"]);
   });
 
   test("a gamepad button whose default key is reserved shows as clashing", async () => {
@@ -392,73 +332,14 @@ describe("bindings helpers", () => {
     assert.ok(!keyCapOf(document, 1).classList.contains("keycap--conflict"));
   });
 
-  test("scancodeForAction: the binding as a number, or the default when the slot has none", async () => {
-    const { window } = await openControls(viewOf([action(1, "a", "A", "QF Controls", 4), action(2, "b", "B", "QF Controls", 5)]));
-    window.state.bindings = { 1: "9" };
-    assert.equal(window.scancodeForAction(window.findActionBySlot(1)), 9);
-    assert.equal(window.scancodeForAction(window.findActionBySlot(2)), 5);
-    window.state.bindings = { 2: 0 };
-    assert.equal(window.scancodeForAction(window.findActionBySlot(2)), 0);
-  });
-
-  test("findActionBySlot: the first action with that slot, compared strictly", async () => {
-    const first = action(1, "a", "A", "QF Controls", 4);
-    const { window } = await openControls(viewOf([first, action(1, "b", "B", "QF Controls", 4)]));
-    assert.equal(window.findActionBySlot(1).id, "a");
-    assert.equal(window.findActionBySlot("1"), null);
-    assert.equal(window.findActionBySlot(7), null);
-  });
-
-  test("activationForSlot: the view's entry, or active for a slot without one", async () => {
-    const { window } = await openControls();
-    assert.deepEqual(toPlain(window.activationForSlot(3)), { active: false, reason: "feature off" });
-    assert.deepEqual(toPlain(window.activationForSlot(1)), { active: true, reason: "" });
-    assert.deepEqual(toPlain(window.activationForSlot(100)), { active: true, reason: "" });
-  });
-
-  const serializeCases = [
-    ["empty", {}, "[]"],
-    ["sorted by slot as numbers", { 10: 5, 2: 7, 100: 0 }, "[[2,7],[10,5],[100,0]]"],
-    ["values kept as they stand", { 1: "4", 3: null }, '[[1,"4"],[3,null]]'],
-  ];
-  for (const [name, bindings, expected] of serializeCases) {
-    test(`serializeBindings: ${name}`, async () => {
-      const { window } = await loadPage();
-      assert.equal(window.serializeBindings(bindings), expected);
-    });
-  }
-
   test("a key changed and changed back is no unsaved change", async () => {
     const { window, document } = await openControls();
-    assert.equal(window.bindingsAreDirty(), false);
-    window.state.bindings[2] = 19;
-    window.renderActionsList();
-    assert.equal(window.bindingsAreDirty(), true);
+    assert.equal(isDirty(document), false);
+    rebind(window, 2, "KeyP");
     assert.equal(isDirty(document), true);
-    window.state.bindings[2] = 25;
-    window.updateControlsDirtyIndicator();
-    assert.equal(window.bindingsAreDirty(), false);
+    rebind(window, 2, "KeyV");
     assert.equal(isDirty(document), false);
   });
-
-  const buttonNames = [
-    ["DPAD_UP", "D-Pad Up"],
-    ["DPAD_LEFT", "D-Pad Left"],
-    ["C_UP", "C-Up"],
-    ["START", "Start"],
-    ["X_AXIS_NEG", "X-Axis-Neg"],
-    ["A", "A"],
-    ["ACCEPT_MENU", "Accept-Menu"],
-    ["", ""],
-    [null, null],
-    [undefined, undefined],
-  ];
-  for (const [name, expected] of buttonNames) {
-    test(`formatN64Button(${JSON.stringify(name)}) -> ${JSON.stringify(expected)}`, async () => {
-      const { window } = await loadPage();
-      assert.equal(window.formatN64Button(name), expected);
-    });
-  }
 });
 
 describe("Reset, Restore Defaults and Back", () => {
@@ -477,23 +358,23 @@ describe("Reset, Restore Defaults and Back", () => {
   test("Reset takes the default key away from whatever holds it", async () => {
     const view = demoView();
     Object.assign(view.bindings, { 2: 19, 12: 25, 77: 25 });
-    const { window, document, bridge } = await openControls(view);
+    const { document, bridge } = await openControls(view);
     bridge.calls.length = 0;
     resetOf(document, 2).click();
     assert.equal(keyTextOf(document, 2), "V");
     assert.equal(keyTextOf(document, 12), "Unbound");
-    assert.equal(window.state.bindings[77], 0, "a slot without an action gives the key up too");
     assert.equal(document.querySelectorAll(".keycap--conflict").length, 0);
     assert.deepEqual(bridge.calls, [], "nothing is sent");
+    const saved = await savedBindings(document, bridge);
+    assert.equal(saved[77], 0, "a slot without an action gives the key up too");
   });
 
   test("Reset to an unbound default changes no other action", async () => {
     const view = demoView();
     Object.assign(view.bindings, { 104: 19, 108: 0, 105: 0 });
-    const { window, document } = await openControls(view);
-    const before = { ...window.state.bindings };
+    const { document, bridge } = await openControls(view);
     resetOf(document, 104).click();
-    assert.deepEqual({ ...window.state.bindings }, { ...before, 104: 0 });
+    assert.deepEqual(await savedBindings(document, bridge), { ...view.bindings, 104: 0 });
   });
 
   test("Restore Defaults puts every action on its default, keeps other slots, asks nothing", async () => {
@@ -502,12 +383,12 @@ describe("Reset, Restore Defaults and Back", () => {
     const { window, document, bridge } = await openControls(view);
     bridge.calls.length = 0;
     document.getElementById("controls-reset-all-button").click();
-    assert.equal(window.state.bindings[1], 21);
-    assert.equal(window.state.bindings[100], 26);
-    assert.equal(window.state.bindings[200], 7);
+    assert.equal(keyTextOf(document, 1), "R");
+    assert.equal(keyTextOf(document, 100), "W");
     assert.equal(dialogInfo(window).open, false);
     assert.equal(isDirty(document), true);
     assert.deepEqual(bridge.calls, []);
+    assert.deepEqual(await savedBindings(document, bridge), { ...demoView().bindings, 200: 7 });
   });
 
   test("Back without unsaved changes goes straight to the menu", async () => {
@@ -521,6 +402,7 @@ describe("Reset, Restore Defaults and Back", () => {
     const view = demoView();
     view.bindings[1] = 19;
     const { window, document } = await openControls(view);
+    const loaded = keyTexts(document);
     document.getElementById("controls-reset-all-button").click();
     document.getElementById("controls-back-button").click();
     assert.deepEqual(dialogInfo(window), {
@@ -534,20 +416,19 @@ describe("Reset, Restore Defaults and Back", () => {
 
     clickDialogButton(document, "Back");
     assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
-    assert.equal(window.state.bindings[1], 21);
+    assert.equal(keyTextOf(document, 1), "R");
 
     document.getElementById("controls-back-button").click();
     clickDialogButton(document, "Discard");
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
-    assert.deepEqual({ ...window.state.bindings }, view.bindings);
+    assert.deepEqual(keyTexts(document), loaded);
     assert.equal(keyTextOf(document, 1), "P");
-    assert.equal(window.bindingsAreDirty(), false);
+    assert.equal(isDirty(document), false);
   });
 
   test("Escape on the screen does what Back does; a held-down Escape does not", async () => {
     const { window, document } = await openControls();
-    window.state.bindings[1] = 19;
-    window.renderActionsList();
+    rebind(window, 1, "KeyP");
     const press = (repeat) =>
       document.body.dispatchEvent(new window.KeyboardEvent("keydown", { key: "Escape", code: "Escape", repeat, bubbles: true, cancelable: true }));
     press(true);
@@ -562,10 +443,10 @@ describe("Reset, Restore Defaults and Back", () => {
   });
 
   test("entering again replaces the edits with the new view", async () => {
-    const { window, document } = await openControls();
-    window.state.bindings[2] = 19;
-    window.goMenu();
-    await window.enterControlsFlow();
+    const { window, document, page } = await openControls();
+    rebind(window, 2, "KeyP");
+    page.screens.goMenu();
+    await page.controlsScreen.enterControlsFlow();
     assert.equal(keyTextOf(document, 2), "V");
     assert.equal(isDirty(document), false);
   });

@@ -107,7 +107,7 @@ async function openControls(view = demoView(), { commands = {}, ...bridgeOptions
       ...commands,
     },
   });
-  await page.window.enterControlsFlow();
+  await page.page.controlsScreen.enterControlsFlow();
   await settle();
   return page;
 }
@@ -129,7 +129,7 @@ function dialogButtons(document) {
 function dialogInfo(window) {
   const { document } = window;
   return {
-    name: window.state.dialog,
+    name: window.Tunewright.screens.dialogName(),
     open: document.body.classList.contains("screen-dialog"),
     title: document.getElementById("dialog-title").textContent,
     body: document.getElementById("dialog-body").textContent,

@@ -19,9 +19,9 @@ function isClosed(document) {
 describe("showDialog", () => {
   test("without buttons shows one primary OK button that only closes it", async () => {
     const { window, document } = await loadPage();
-    window.showDialog({ name: "bindingsSaved", title: "Settings applied", body: "Your bindings were applied." });
+    window.Tunewright.screens.showDialog({ name: "bindingsSaved", title: "Settings applied", body: "Your bindings were applied." });
     assert.ok(isOpen(document));
-    assert.equal(window.state.dialog, "bindingsSaved");
+    assert.equal(window.Tunewright.screens.dialogName(), "bindingsSaved");
 
     const buttons = dialogButtons(document);
     assert.equal(buttons.length, 1);
@@ -31,13 +31,13 @@ describe("showDialog", () => {
 
     buttons[0].click();
     assert.ok(isClosed(document));
-    assert.equal(window.state.dialog, null);
+    assert.equal(window.Tunewright.screens.dialogName(), null);
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 
   test("adds the buttons in order with their classes and plain-text labels", async () => {
     const { window, document } = await loadPage();
-    window.showDialog({
+    window.Tunewright.screens.showDialog({
       title: "Key already in use",
       buttons: [
         { label: "Swap", primary: true },
@@ -55,21 +55,21 @@ describe("showDialog", () => {
       ],
     );
     assert.equal(buttons[1].children.length, 0);
-    assert.equal(window.state.dialog, null, "a dialog without a name leaves no name behind");
+    assert.equal(window.Tunewright.screens.dialogName(), null, "a dialog without a name leaves no name behind");
   });
 
   test("closes before running the button's action, so the action may open the next dialog", async () => {
     const { window, document } = await loadPage();
     const seen = [];
-    window.showDialog({
+    window.Tunewright.screens.showDialog({
       name: "first",
       title: "First",
       buttons: [
         {
           label: "Next",
           onClick() {
-            seen.push({ dialog: window.state.dialog, open: document.body.classList.contains("screen-dialog") });
-            window.showDialog({ name: "second", title: "Second" });
+            seen.push({ dialog: window.Tunewright.screens.dialogName(), open: document.body.classList.contains("screen-dialog") });
+            window.Tunewright.screens.showDialog({ name: "second", title: "Second" });
           },
         },
       ],
@@ -77,13 +77,13 @@ describe("showDialog", () => {
     dialogButtons(document)[0].click();
     assert.deepEqual(seen, [{ dialog: null, open: false }]);
     assert.ok(isOpen(document));
-    assert.equal(window.state.dialog, "second");
+    assert.equal(window.Tunewright.screens.dialogName(), "second");
     assert.equal(document.getElementById("dialog-title").textContent, "Second");
   });
 
   test("fills hint, body and note in that order as HTML and centres only with a hint", async () => {
     const { window, document } = await loadPage();
-    window.showDialog({
+    window.Tunewright.screens.showDialog({
       name: "setKey",
       title: window.t("dialogs.setKey.title", { label: "Quick <melee>" }),
       body: window.tHtml("dialogs.bindingsSaveFailed.body", { error: "disk <full> & locked" }),
@@ -110,7 +110,7 @@ describe("showDialog", () => {
 
   test("leaves out parts that are missing or empty", async () => {
     const { window, document } = await loadPage();
-    window.showDialog({ title: "Only a body", body: "Text", hint: "", note: null });
+    window.Tunewright.screens.showDialog({ title: "Only a body", body: "Text", hint: "", note: null });
     const body = document.getElementById("dialog-body");
     assert.deepEqual(
       [...body.children].map((child) => child.className),
@@ -118,14 +118,14 @@ describe("showDialog", () => {
     );
     assert.ok(!body.classList.contains("dialog__body--center"));
 
-    window.showDialog({ title: "Nothing else" });
+    window.Tunewright.screens.showDialog({ title: "Nothing else" });
     assert.equal(body.children.length, 0);
   });
 
   test("opening again replaces the title, body, centring and buttons", async () => {
     const { window, document } = await loadPage();
-    window.showDialog({ name: "a", title: "A", hint: "Press any key", buttons: [{ label: "One" }, { label: "Two" }] });
-    window.showDialog({ name: "b", title: "B", body: "Second" });
+    window.Tunewright.screens.showDialog({ name: "a", title: "A", hint: "Press any key", buttons: [{ label: "One" }, { label: "Two" }] });
+    window.Tunewright.screens.showDialog({ name: "b", title: "B", body: "Second" });
     const body = document.getElementById("dialog-body");
     assert.equal(document.getElementById("dialog-title").textContent, "B");
     assert.equal(body.textContent, "Second");
@@ -134,16 +134,16 @@ describe("showDialog", () => {
       dialogButtons(document).map((button) => button.textContent),
       ["OK"],
     );
-    assert.equal(window.state.dialog, "b");
+    assert.equal(window.Tunewright.screens.dialogName(), "b");
   });
 
   test("stays open across a screen switch", async () => {
     const { window, document } = await loadPage();
-    window.showDialog({ name: "controlsChanged", title: "Recomp keymap changed" });
-    window.showScreen("screen-controls");
-    window.showScreen("screen-question");
+    window.Tunewright.screens.showDialog({ name: "controlsChanged", title: "Recomp keymap changed" });
+    window.Tunewright.screens.showScreen("screen-controls");
+    window.Tunewright.screens.showScreen("screen-question");
     assert.ok(isOpen(document));
-    assert.equal(window.state.dialog, "controlsChanged");
+    assert.equal(window.Tunewright.screens.dialogName(), "controlsChanged");
     assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
     assert.equal(ariaHidden(document, "screen-question"), "false");
   });
@@ -152,10 +152,10 @@ describe("showDialog", () => {
 describe("closeDialog", () => {
   test("clears the name and the body class and marks the section hidden", async () => {
     const { window, document } = await loadPage();
-    window.showDialog({ name: "x", title: "X" });
-    window.closeDialog();
+    window.Tunewright.screens.showDialog({ name: "x", title: "X" });
+    window.Tunewright.screens.closeDialog();
     assert.ok(isClosed(document));
-    assert.equal(window.state.dialog, null);
+    assert.equal(window.Tunewright.screens.dialogName(), null);
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 });

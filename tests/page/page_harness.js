@@ -2,12 +2,13 @@
 
 // Loads dist/index.html in jsdom and runs the real page scripts, in the order
 // the page lists them, against a stubbed shell bridge that records every call.
+// jsdom is loaded with the first page, so files that test only plain functions
+// never load it.
 
 const fs = require("node:fs");
 const path = require("node:path");
-const { JSDOM } = require("jsdom");
+const { DIST, pageFiles } = require("./page_modules");
 
-const DIST = path.join(__dirname, "..", "..", "dist");
 const INDEX_HTML = fs.readFileSync(path.join(DIST, "index.html"), "utf8");
 
 const BOOTSTRAP_OK = Object.freeze({
@@ -93,6 +94,13 @@ function scriptSources(document) {
   return [...document.querySelectorAll("script[src]")].map((script) => script.getAttribute("src"));
 }
 
+// Every file the markup loads, in document order: style sheets, pictures and scripts.
+function namedFiles(document) {
+  return [...document.querySelectorAll('link[rel="stylesheet"][href], img[src], script[src]')].map((element) =>
+    element.getAttribute(element.tagName === "LINK" ? "href" : "src"),
+  );
+}
+
 // Returns once the page's start routine has run as far as the bridge lets it:
 // stub replies settle as microtasks, which all drain before a timer fires.
 function settle() {
@@ -106,6 +114,7 @@ const JSDOM_OPTIONS = Object.freeze({
 });
 
 async function loadPage(bridgeOptions = {}) {
+  const { JSDOM } = require("jsdom");
   const dom = new JSDOM(INDEX_HTML, JSDOM_OPTIONS);
   const { window } = dom;
   const bridge = createBridge({
@@ -125,7 +134,7 @@ async function loadPage(bridgeOptions = {}) {
     window.eval(fs.readFileSync(path.join(DIST, src), "utf8"));
   }
   await settle();
-  return { dom, window, document: window.document, bridge, mediaCalls };
+  return { dom, window, document: window.document, page: window.Tunewright, bridge, mediaCalls };
 }
 
 function callNames(bridge) {
@@ -151,7 +160,8 @@ module.exports = {
   callNames,
   deferred,
   loadPage,
-  scriptSources,
+  namedFiles,
+  pageFiles,
   settle,
   toPlain,
 };

@@ -3,7 +3,10 @@
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { deferred, loadPage, settle } = require("./page_harness");
+const { pageModules } = require("./page_modules");
 const { cardsOf, clickCard, demoWizard, openWizard, option, step } = require("./wizard_fixture");
+
+const previews = pageModules().previews;
 
 const FRAMES = ["preview-thumb--crop", "preview-thumb--widescreen", "preview-thumb--pillarbox"];
 
@@ -11,18 +14,18 @@ function frameOf(element) {
   return FRAMES.filter((name) => element.classList.contains(name));
 }
 
-// A page with a loaded wizard, an area in the document to mount into, and the
-// answers given.
-async function previewPage({ wizard = demoWizard(), answers = {}, bridge = {} } = {}) {
+// What the wizard screen tells the previews about a card's surroundings.
+function contextOf({ wizard = demoWizard(), answers = {} } = {}) {
+  return { projectDir: wizard.project_dir, meta: wizard.meta, answers };
+}
+
+// A page with an area in the document to mount previews into.
+async function previewPage(bridge = {}) {
   const page = await loadPage(bridge);
-  const { window, document } = page;
-  window.state.wizard = wizard;
-  window.state.projectDir = wizard.project_dir;
-  window.state.answers = { ...answers };
-  const area = document.createElement("span");
+  const area = page.document.createElement("span");
   area.className = "option-card__preview preview-thumb";
-  document.body.appendChild(area);
-  return { ...page, area };
+  page.document.body.appendChild(area);
+  return { ...page, area, previews: page.page.previews };
 }
 
 // Gives a jsdom clip the clock and length a real one would report; a seek can
@@ -61,16 +64,7 @@ function fire(window, element, name) {
   element.dispatchEvent(new window.Event(name));
 }
 
-describe("preview constants", () => {
-  test("have their values", async () => {
-    const { window } = await loadPage();
-    assert.equal(window.DEFAULT_PREVIEW_FADE_MS, 500);
-    assert.equal(window.DEFAULT_PREVIEW_STILL_DARKEN, 0.4);
-    assert.equal(window.PREVIEW_STILL_SEEK_RATIO, 0.5);
-    assert.equal(window.DEFAULT_WIDESCREEN_PREVIEW_STEP_ID, "aspect_ratio");
-    assert.equal(window.DEFAULT_WIDESCREEN_PREVIEW_OPTION_ID, "widescreen");
-  });
-
+describe("video paths", () => {
   const paths = [
     ["assets/a.webm", true],
     ["assets/a.WebM", true],
@@ -80,32 +74,24 @@ describe("preview constants", () => {
     ["", false],
   ];
   for (const [path, video] of paths) {
-    test(`${JSON.stringify(path)} ${video ? "is" : "is not"} a video path`, async () => {
-      const { window } = await loadPage();
-      assert.equal(window.PREVIEW_VIDEO_EXT.test(path), video);
+    test(`${JSON.stringify(path)} ${video ? "is" : "is not"} a clip`, () => {
+      assert.equal(previews.isVideoPath(path), video);
     });
   }
 });
 
 describe("framing", () => {
   const configs = [
-    ["defaults when meta names nothing", null, null, { stepId: "aspect_ratio", optionId: "widescreen" }],
-    ["the meta's own step and option", "screen", "wide", { stepId: "screen", optionId: "wide" }],
+    ["defaults when meta names nothing", { preview_letterbox_step_id: null, preview_letterbox_option_id: null }, { stepId: "aspect_ratio", optionId: "widescreen" }],
+    ["defaults when meta leaves them out", {}, { stepId: "aspect_ratio", optionId: "widescreen" }],
+    ["defaults without a wizard", null, { stepId: "aspect_ratio", optionId: "widescreen" }],
+    ["the meta's own step and option", { preview_letterbox_step_id: "screen", preview_letterbox_option_id: "wide" }, { stepId: "screen", optionId: "wide" }],
   ];
-  for (const [name, stepId, optionId, expected] of configs) {
-    test(`previewWidescreenConfig: ${name}`, async () => {
-      const wizard = demoWizard();
-      wizard.meta.preview_letterbox_step_id = stepId;
-      wizard.meta.preview_letterbox_option_id = optionId;
-      const { window } = await previewPage({ wizard });
-      assert.deepEqual({ ...window.previewWidescreenConfig() }, expected);
+  for (const [name, meta, expected] of configs) {
+    test(`previewWidescreenConfig: ${name}`, () => {
+      assert.deepEqual(previews.previewWidescreenConfig(meta), expected);
     });
   }
-
-  test("previewWidescreenConfig without a wizard gives the defaults", async () => {
-    const { window } = await loadPage();
-    assert.deepEqual({ ...window.previewWidescreenConfig() }, { stepId: "aspect_ratio", optionId: "widescreen" });
-  });
 
   // [name, step id, option id, answers, expected class]
   const cases = [
@@ -118,32 +104,34 @@ describe("framing", () => {
     ["the template step, always", "template", "anything", { aspect_ratio: "standard" }, "preview-thumb--widescreen"],
   ];
   for (const [name, stepId, optionId, answers, expected] of cases) {
-    test(`resolvePreviewThumbClass: ${name}`, async () => {
-      const { window } = await previewPage({ answers });
-      assert.equal(window.resolvePreviewThumbClass({ id: stepId }, { id: optionId }), expected);
+    test(`resolvePreviewThumbClass: ${name}`, () => {
+      const wizard = demoWizard();
+      wizard.meta.preview_letterbox_step_id = null;
+      wizard.meta.preview_letterbox_option_id = null;
+      assert.equal(previews.resolvePreviewThumbClass(contextOf({ wizard, answers }), { id: stepId }, { id: optionId }), expected);
     });
   }
 
-  test("resolvePreviewThumbClass follows the widescreen step and option named in meta", async () => {
+  test("resolvePreviewThumbClass follows the widescreen step and option named in meta", () => {
     const wizard = demoWizard();
     wizard.meta.preview_letterbox_step_id = "perspective";
     wizard.meta.preview_letterbox_option_id = "third_person";
-    const { window } = await previewPage({ wizard, answers: { aspect_ratio: "widescreen", perspective: "third_person" } });
-    assert.equal(window.resolvePreviewThumbClass({ id: "aspect_ratio" }, { id: "widescreen" }), "preview-thumb--widescreen");
-    assert.equal(window.resolvePreviewThumbClass({ id: "perspective" }, { id: "first_person" }), "preview-thumb--pillarbox");
-    assert.equal(window.resolvePreviewThumbClass({ id: "perspective" }, { id: "third_person" }), "preview-thumb--widescreen");
+    const context = contextOf({ wizard, answers: { aspect_ratio: "widescreen", perspective: "third_person" } });
+    assert.equal(previews.resolvePreviewThumbClass(context, { id: "aspect_ratio" }, { id: "widescreen" }), "preview-thumb--widescreen");
+    assert.equal(previews.resolvePreviewThumbClass(context, { id: "perspective" }, { id: "first_person" }), "preview-thumb--pillarbox");
+    assert.equal(previews.resolvePreviewThumbClass(context, { id: "perspective" }, { id: "third_person" }), "preview-thumb--widescreen");
   });
 
   test("applyPreviewThumbMode leaves exactly one framing class and the others alone", async () => {
-    const { window, area } = await previewPage({ answers: { aspect_ratio: "standard" } });
+    const { area, previews: onPage } = await previewPage();
     area.classList.add("preview-thumb--widescreen", "preview-thumb--pillarbox");
-    window.applyPreviewThumbMode(area, { id: "cheats" }, { id: "on" });
+    onPage.applyPreviewThumbMode(area, contextOf({ answers: { aspect_ratio: "standard" } }), { id: "cheats" }, { id: "on" });
     assert.deepEqual(frameOf(area), ["preview-thumb--crop"]);
     assert.ok(area.classList.contains("option-card__preview") && area.classList.contains("preview-thumb"));
   });
 
   test("choosing the screen shape reframes its cards and every later step", async () => {
-    const { window, document } = await openWizard();
+    const { document } = await openWizard();
     const frames = () => cardsOf(document).map((card) => frameOf(card.firstElementChild)[0]);
     assert.deepEqual(frames(), ["preview-thumb--pillarbox", "preview-thumb--widescreen"]);
     clickCard(document, "widescreen");
@@ -158,8 +146,34 @@ describe("framing", () => {
 });
 
 describe("choice of media", () => {
-  const kinds = (area) =>
-    [...area.children].map((child) => [child.tagName, child.className]);
+  // [hud_layout answer, hud_scale option, picture]
+  const hud = [
+    ["original", "expanded", "assets/hud_vanilla_expanded.jpg"],
+    ["original", "original", "assets/hud_vanilla_original.jpg"],
+    ["original", "huge", "assets/hud_vanilla_original.jpg"],
+    ["modern", "expanded", "assets/hud_modern_expanded.jpg"],
+    ["immersive", "original", "assets/hud_modern_original.jpg"],
+    [undefined, "expanded", "assets/hud_modern_expanded.jpg"],
+  ];
+  for (const [layout, scale, picture] of hud) {
+    test(`HUD size ${scale} after layout ${layout} shows ${picture}`, () => {
+      const answers = layout === undefined ? {} : { hud_layout: layout };
+      const chosen = option("hud_scale", scale, { image: "assets/ignored.webm" });
+      assert.equal(previews.previewImagePath(contextOf({ answers }), { id: "hud_scale" }, chosen), picture);
+    });
+  }
+
+  const images = [
+    ["another step shows the option's image", { image: "assets/cheats_on.webm" }, "assets/cheats_on.webm"],
+    ["an image that is not a text is none", { image: null }, ""],
+  ];
+  for (const [name, fields, path] of images) {
+    test(name, () => {
+      assert.equal(previews.previewImagePath(contextOf(), { id: "cheats" }, option("cheats", "x", fields)), path);
+    });
+  }
+
+  const kinds = (area) => [...area.children].map((child) => [child.tagName, child.className]);
 
   // [name, step id, option fields, expected elements]
   const cases = [
@@ -178,39 +192,20 @@ describe("choice of media", () => {
   ];
   for (const [name, stepId, fields, expected] of cases) {
     test(name, async () => {
-      const { window, area } = await previewPage();
-      window.mountOptionPreview(area, { id: stepId }, option(stepId, "x", fields));
+      const { area, previews: onPage } = await previewPage();
+      onPage.mountOptionPreview(area, contextOf(), { id: stepId }, option(stepId, "x", fields));
       assert.deepEqual(kinds(area), expected);
     });
   }
 
-  // [hud_layout answer, hud_scale option, picture]
-  const hud = [
-    ["original", "expanded", "assets/hud_vanilla_expanded.jpg"],
-    ["original", "original", "assets/hud_vanilla_original.jpg"],
-    ["original", "huge", "assets/hud_vanilla_original.jpg"],
-    ["modern", "expanded", "assets/hud_modern_expanded.jpg"],
-    ["immersive", "original", "assets/hud_modern_original.jpg"],
-    [undefined, "expanded", "assets/hud_modern_expanded.jpg"],
-  ];
-  for (const [layout, scale, picture] of hud) {
-    test(`HUD size ${scale} after layout ${layout} shows ${picture}`, async () => {
-      const answers = layout === undefined ? {} : { hud_layout: layout };
-      const { window, area, bridge } = await previewPage({ answers });
-      window.mountOptionPreview(area, { id: "hud_scale" }, option("hud_scale", scale, { image: "assets/ignored.webm" }));
-      await settle();
-      assert.deepEqual(bridge.calls.find((call) => call.name === "joinPath").args, ["/games/q/quickforge", picture]);
-      assert.equal(area.querySelector("img").getAttribute("src"), `file:///games/q/quickforge/${picture}`);
-    });
-  }
-
-  test("the HUD pictures follow a layout changed on the step before", async () => {
-    const { window, document } = await openWizard();
-    window.state.answers.hud_layout = "original";
-    window.state.current_step_id = "hud_scale";
-    window.renderStep();
-    await settle();
+  test("the HUD pictures come from the project folder and follow a layout changed on the step before", async () => {
+    const { document } = await openWizard();
     const sources = () => cardsOf(document).map((card) => card.querySelector("img").getAttribute("src"));
+    for (const optionId of ["standard", "first_person", "original"]) {
+      clickCard(document, optionId);
+      document.getElementById("next-button").click();
+    }
+    await settle();
     assert.deepEqual(sources(), [
       "file:///games/q/quickforge/assets/hud_vanilla_original.jpg",
       "file:///games/q/quickforge/assets/hud_vanilla_expanded.jpg",
@@ -229,12 +224,12 @@ describe("choice of media", () => {
 describe("loading media", () => {
   test("adds the element at once and gives it the local address of project folder + path when known", async () => {
     const joined = deferred();
-    const { window, area, bridge } = await previewPage({ bridge: { onCall: () => ({}) } });
+    const { area, bridge, previews: onPage } = await previewPage();
     bridge.joinPath = (folder, relative) => {
       bridge.calls.push({ name: "joinPath", args: [folder, relative] });
       return joined.promise;
     };
-    const image = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "off", { image: "assets/a b#1.jpg" }));
+    const image = onPage.mountOptionPreview(area, contextOf(), { id: "cheats" }, option("cheats", "off", { image: "assets/a b#1.jpg" }));
     assert.equal(image.parentNode, area);
     assert.equal(image.getAttribute("alt"), "");
     assert.equal(image.hasAttribute("src"), false);
@@ -247,8 +242,8 @@ describe("loading media", () => {
   });
 
   test("previewAssetUrl resolves through both bridge operations", async () => {
-    const { window } = await previewPage();
-    assert.equal(await window.previewAssetUrl("assets/x.webm"), "file:///games/q/quickforge/assets/x.webm");
+    const { previews: onPage } = await previewPage();
+    assert.equal(await onPage.previewAssetUrl("/games/q/quickforge", "assets/x.webm"), "file:///games/q/quickforge/assets/x.webm");
   });
 
   const failures = [
@@ -262,10 +257,10 @@ describe("loading media", () => {
       ["still", { preview_still_from: "assets/a.webm" }],
     ]) {
       test(`a ${kind} is removed silently when ${name}`, async () => {
-        const { window, area, bridge, document } = await previewPage();
+        const { window, area, bridge, document, previews: onPage } = await previewPage();
         if (!fail) bridge.joinPath = () => Promise.reject("no such folder");
         area.appendChild(document.createElement("i")).className = "badge";
-        const element = window.mountOptionPreview(area, { id: "startup" }, option("startup", "x", fields));
+        const element = onPage.mountOptionPreview(area, contextOf(), { id: "startup" }, option("startup", "x", fields));
         await settle();
         if (fail) fail(window, element);
         await settle();
@@ -276,8 +271,8 @@ describe("loading media", () => {
   }
 
   test("an error is handled once: a later error does not remove anything else", async () => {
-    const { window, area } = await previewPage();
-    const image = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "off", { image: "assets/a.jpg" }));
+    const { window, area, previews: onPage } = await previewPage();
+    const image = onPage.mountOptionPreview(area, contextOf(), { id: "cheats" }, option("cheats", "off", { image: "assets/a.jpg" }));
     fire(window, image, "error");
     area.appendChild(image);
     fire(window, image, "error");
@@ -285,8 +280,8 @@ describe("loading media", () => {
   });
 
   test("a clip redrawn away before its address is known is never given one", async () => {
-    const { window, area, mediaCalls } = await previewPage();
-    const video = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
+    const { area, mediaCalls, previews: onPage } = await previewPage();
+    const video = onPage.mountOptionPreview(area, contextOf(), { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
     area.remove();
     await settle();
     assert.equal(video.hasAttribute("src"), false);
@@ -296,8 +291,8 @@ describe("loading media", () => {
 
 describe("looping clips", () => {
   test("are muted, loop, start by themselves inline, preload fully and are played once their address is set", async () => {
-    const { window, area, mediaCalls } = await previewPage();
-    const video = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
+    const { area, mediaCalls, previews: onPage } = await previewPage();
+    const video = onPage.mountOptionPreview(area, contextOf(), { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
     assert.equal(video.muted, true);
     assert.equal(video.loop, true);
     assert.equal(video.autoplay, true);
@@ -310,14 +305,14 @@ describe("looping clips", () => {
   });
 
   test("a refused start is ignored", async () => {
-    const { window, area } = await previewPage();
+    const { window, area, previews: onPage } = await previewPage();
     window.HTMLMediaElement.prototype.play = () => Promise.reject(new Error("NotAllowedError"));
-    const video = window.mountOptionPreview(area, { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
+    const video = onPage.mountOptionPreview(area, contextOf(), { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
     await settle();
     assert.equal(video.parentNode, area);
   });
 
-  // [name, duration s, time s, fade in ms, fade out ms, opacity (null = unchanged)]
+  // [name, duration s, time s, fade in ms, fade out ms, opacity]
   const fades = [
     ["0.8 s clip, 500/500 ms fades shrink to 0.4 s: at 0.2 s", 0.8, 0.2, 500, 500, 0.5],
     ["0.8 s clip at 0.7 s", 0.8, 0.7, 500, 500, 0.25],
@@ -329,26 +324,49 @@ describe("looping clips", () => {
     ["at the very end", 4, 4, 400, 600, 0],
     ["no fade-in", 4, 0, 0, 600, 1],
     ["no fade-out", 4, 3.99, 400, 0, 1],
-    ["unknown length changes nothing", Number.NaN, 0, 400, 600, null],
-    ["endless stream changes nothing", Number.POSITIVE_INFINITY, 0, 400, 600, null],
-    ["zero length changes nothing", 0, 0, 400, 600, null],
   ];
   for (const [name, duration, time, fadeIn, fadeOut, opacity] of fades) {
-    test(`fade: ${name} -> ${opacity ?? "unchanged"}`, async () => {
-      const { window, document } = await loadPage();
-      const video = document.createElement("video");
-      fakeClock(video, { duration, currentTime: time });
-      window.attachPreviewVideoLoopFade(video, fadeIn, fadeOut);
-      fire(window, video, "timeupdate");
-      assertOpacity(video, opacity);
+    test(`fade: ${name} -> ${opacity}`, () => {
+      assert.ok(Math.abs(previews.loopFadeOpacity(duration, time, fadeIn, fadeOut) - opacity) < 1e-9);
     });
   }
 
+  // Fade lengths: the option's, else the wizard's, else 500 ms.
+  const lengths = [
+    ["the option's own", 250, 400, 250],
+    ["the wizard's", null, 400, 400],
+    ["500 ms", null, null, 500],
+    ["an option's 0, which turns the fade off", 0, 400, 0],
+  ];
+  for (const [name, own, shared, expected] of lengths) {
+    test(`a clip fades over ${name}`, () => {
+      assert.equal(previews.fadeLength(own, shared), expected);
+    });
+  }
+
+  test("a clip's fade-in is the option's, the wizard's or 500 ms", async () => {
+    // A 10 s clip at 0.1 s: 0.4, 0.25 or 0.2 of the way in.
+    for (const [own, shared, opacity] of [
+      [250, 400, 0.4],
+      [null, 400, 0.25],
+      [null, null, 0.2],
+    ]) {
+      const wizard = demoWizard();
+      wizard.meta.preview_fade_in_ms = shared;
+      const { window, area, previews: onPage } = await previewPage();
+      const chosen = option("cheats", "on", { image: "assets/a.webm", preview_fade_in_ms: own });
+      const video = onPage.mountOptionPreview(area, contextOf({ wizard }), { id: "cheats" }, chosen);
+      fakeClock(video, { duration: 10, currentTime: 0.1 });
+      fire(window, video, "timeupdate");
+      assertOpacity(video, opacity);
+    }
+  });
+
   test("fade: recomputed on metadata, time updates and seeks", async () => {
-    const { window, document } = await loadPage();
+    const { window, document, previews: onPage } = await previewPage();
     const video = document.createElement("video");
     const clock = fakeClock(video, { duration: 4 });
-    window.attachPreviewVideoLoopFade(video, 400, 600);
+    onPage.attachPreviewVideoLoopFade(video, 400, 600);
     for (const [time, event, opacity] of [
       [0.2, "loadedmetadata", 0.5],
       [2, "timeupdate", 1],
@@ -360,26 +378,19 @@ describe("looping clips", () => {
     }
   });
 
-  // Fade lengths: the option's, else the wizard's, else 500 ms. A 10 s clip at 0.1 s.
-  const lengths = [
-    ["the option's own", 250, 400, 0.4],
-    ["the wizard's", null, 400, 0.25],
-    ["500 ms", null, null, 0.2],
-    ["an option's 0, which turns the fade off", 0, 400, 1],
+  const unknown = [
+    ["an unknown length", Number.NaN],
+    ["an endless stream", Number.POSITIVE_INFINITY],
+    ["a zero length", 0],
   ];
-  for (const [name, own, shared, opacity] of lengths) {
-    test(`a clip fades in over ${name}`, async () => {
-      const wizard = demoWizard();
-      wizard.meta.preview_fade_in_ms = shared;
-      const { window, area } = await previewPage({ wizard });
-      const video = window.mountOptionPreview(
-        area,
-        { id: "cheats" },
-        option("cheats", "on", { image: "assets/a.webm", preview_fade_in_ms: own }),
-      );
-      fakeClock(video, { duration: 10, currentTime: 0.1 });
+  for (const [name, duration] of unknown) {
+    test(`fade: a clip of ${name} keeps full opacity`, async () => {
+      const { window, document, previews: onPage } = await previewPage();
+      const video = document.createElement("video");
+      fakeClock(video, { duration, currentTime: 0 });
+      onPage.attachPreviewVideoLoopFade(video, 400, 600);
       fire(window, video, "timeupdate");
-      assertOpacity(video, opacity);
+      assertOpacity(video, null);
     });
   }
 });
@@ -387,27 +398,25 @@ describe("looping clips", () => {
 describe("stills", () => {
   // [option's darkening, brightness]
   const darkening = [
-    [0.35, "0.35"],
-    [1.5, "1"],
-    [-1, "0"],
-    [0, "0"],
-    [null, "0.4"],
-    [undefined, "0.4"],
+    [0.35, 0.35],
+    [1.5, 1],
+    [-1, 0],
+    [0, 0],
+    [null, 0.4],
+    [undefined, 0.4],
   ];
   for (const [darken, brightness] of darkening) {
-    test(`darkening ${darken} gives brightness ${brightness}`, async () => {
-      const { window, area } = await previewPage();
-      const fields = { preview_still_from: "assets/a.webm" };
-      if (darken !== undefined) fields.preview_still_darken = darken;
-      const video = window.mountOptionPreview(area, { id: "startup" }, option("startup", "x", fields));
-      assert.equal(video.style.filter, `grayscale(1) brightness(${brightness})`);
+    test(`darkening ${darken} gives brightness ${brightness}`, () => {
+      assert.equal(previews.stillBrightness(darken), brightness);
     });
   }
 
-  test("are muted, inline and fully preloaded, never loop or start, and load once their address is set", async () => {
-    const { window, area, mediaCalls } = await previewPage();
-    const video = window.mountDarkenedVideoStill(area, "assets/a.webm", 0.5);
+  test("are greyed and darkened by the option's factor, muted, inline and fully preloaded, never loop or start, and load once their address is set", async () => {
+    const { area, mediaCalls, previews: onPage } = await previewPage();
+    const chosen = option("startup", "x", { preview_still_from: "assets/a.webm", preview_still_darken: 0.35 });
+    const video = onPage.mountOptionPreview(area, contextOf(), { id: "startup" }, chosen);
     assert.equal(video.className, "option-card__video option-card__video--still");
+    assert.equal(video.style.filter, "grayscale(1) brightness(0.35)");
     assert.deepEqual([video.muted, video.loop, video.autoplay, video.preload], [true, false, false, "auto"]);
     assert.equal(video.hasAttribute("playsinline"), true);
     await settle();
@@ -425,8 +434,8 @@ describe("stills", () => {
   ];
   for (const [name, clock, events, seeks, parked] of parking) {
     test(name, async () => {
-      const { window, area, mediaCalls } = await previewPage();
-      const video = window.mountDarkenedVideoStill(area, "assets/a.webm");
+      const { window, area, mediaCalls, previews: onPage } = await previewPage();
+      const video = onPage.mountDarkenedVideoStill(area, "/games/q/quickforge", "assets/a.webm");
       const fake = fakeClock(video, clock);
       for (const event of events) fire(window, video, event);
       assert.deepEqual(fake.seeks, seeks);
@@ -435,8 +444,8 @@ describe("stills", () => {
   }
 
   test("once parked, later events leave it where it is", async () => {
-    const { window, area } = await previewPage();
-    const video = window.mountDarkenedVideoStill(area, "assets/a.webm");
+    const { window, area, previews: onPage } = await previewPage();
+    const video = onPage.mountDarkenedVideoStill(area, "/games/q/quickforge", "assets/a.webm");
     const fake = fakeClock(video, { duration: 4, currentTime: 2 });
     fire(window, video, "loadeddata");
     fake.at(3.5);
@@ -445,8 +454,8 @@ describe("stills", () => {
   });
 
   test("a clip that never lands on the middle stops seeking after a few tries", async () => {
-    const { window, area, mediaCalls } = await previewPage();
-    const video = window.mountDarkenedVideoStill(area, "assets/a.webm");
+    const { window, area, mediaCalls, previews: onPage } = await previewPage();
+    const video = onPage.mountDarkenedVideoStill(area, "/games/q/quickforge", "assets/a.webm");
     const fake = fakeClock(video, { duration: 4 });
     fire(window, video, "loadedmetadata");
     for (let n = 0; n < 10; n++) {
@@ -458,9 +467,11 @@ describe("stills", () => {
   });
 
   test("the demo's start-up still is darkened by its own factor inside a card", async () => {
-    const { window, document } = await openWizard();
-    window.state.current_step_id = "startup";
-    window.renderStep();
+    const { document } = await openWizard();
+    for (const [optionId] of [["standard"], ["first_person"], ["modern"], ["original"]]) {
+      clickCard(document, optionId);
+      document.getElementById("next-button").click();
+    }
     const still = cardsOf(document)[1].querySelector("video");
     assert.equal(still.className, "option-card__video option-card__video--still");
     assert.equal(still.style.filter, "grayscale(1) brightness(0.35)");
@@ -471,11 +482,12 @@ describe("redrawing", () => {
   test("empties the clips of the cards it replaces", async () => {
     const wizard = demoWizard();
     wizard.steps[0].options[0].image = "assets/a.webm";
-    const { window, document, mediaCalls } = await openWizard(wizard);
+    const { document, mediaCalls } = await openWizard(wizard);
     const old = [...document.querySelectorAll("#options-grid video")];
     assert.equal(old.length, 2);
     mediaCalls.length = 0;
-    window.renderStep();
+    // Choosing the screen shape draws its step again.
+    clickCard(document, "standard");
     for (const video of old) {
       assert.equal(video.hasAttribute("src"), false);
       assert.deepEqual(
@@ -489,9 +501,9 @@ describe("redrawing", () => {
     const wizard = demoWizard();
     wizard.steps = [step("plain", [option("plain", "a"), option("plain", "b")])];
     const { document } = await openWizard(wizard);
-    const previews = cardsOf(document).map((card) => card.firstElementChild);
+    const previewAreas = cardsOf(document).map((card) => card.firstElementChild);
     assert.deepEqual(
-      previews.map((preview) => [preview.className, preview.children.length]),
+      previewAreas.map((area) => [area.className, area.children.length]),
       [
         ["option-card__preview preview-thumb preview-thumb--crop", 0],
         ["option-card__preview preview-thumb preview-thumb--crop", 0],

@@ -2,7 +2,7 @@
 
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
-const { baseScreenClasses, callNames, deferred, settle, toPlain } = require("./page_harness");
+const { baseScreenClasses, callNames, deferred, settle } = require("./page_harness");
 const {
   action,
   clickDialogButton,
@@ -19,6 +19,12 @@ const {
 
 const saves = (bridge) =>
   bridge.calls.filter((call) => call.name === "invoke" && call.args[0] === "save_keybinds").map((call) => call.args[1]);
+
+const dialogName = (window) => window.Tunewright.screens.dialogName();
+
+// Every row's slot and the name on its key cap.
+const keyTexts = (document) =>
+  [...document.querySelectorAll(".action-row")].map((row) => [row.dataset.slot, keyTextOf(document, row.dataset.slot)]);
 
 // Clicks the key cap of `slot` and presses the key with this code.
 function rebind(window, slot, code) {
@@ -42,8 +48,6 @@ describe("starting a capture", () => {
       [...body.children].map((child) => child.className),
       ["dialog__hint", "dialog__note"],
     );
-    assert.equal(window.state.rebindSlot, 2);
-    assert.equal(window.state.pendingConflict, null);
     assert.ok(keyCapOf(document, 2).classList.contains("keycap--armed"));
   });
 
@@ -51,7 +55,6 @@ describe("starting a capture", () => {
     const { window, document } = await openControls();
     keyCapOf(document, 2).click();
     clickDialogButton(document, "Cancel");
-    assert.equal(window.state.rebindSlot, null);
     assert.equal(dialogInfo(window).open, false);
     assert.equal(keyTextOf(document, 2), "V");
     assert.equal(document.querySelectorAll(".keycap--armed").length, 0);
@@ -77,10 +80,9 @@ describe("capturing a key", () => {
       const { window, document } = await openControls();
       const event = rebind(window, 2, code);
       assert.equal(event.defaultPrevented, true);
-      assert.equal(window.state.dialog, dialog);
+      assert.equal(dialogName(window), dialog);
       assert.equal(keyTextOf(document, 2), text);
       assert.equal(isDirty(document), dirty);
-      assert.equal(window.state.rebindSlot, dialog === null ? null : 2);
       assert.equal(document.querySelectorAll(".keycap--armed").length, 0);
     });
   }
@@ -103,12 +105,12 @@ describe("capturing a key", () => {
     const { window, document } = await openControls();
     rebind(window, 2, "Enter");
     clickDialogButton(document, "OK");
-    assert.equal(window.state.dialog, "setKey");
+    assert.equal(dialogName(window), "setKey");
     assert.equal(dialogInfo(window).title, "Set key: Quick Melee");
     assert.ok(keyCapOf(document, 2).classList.contains("keycap--armed"));
     pressCode(window, "KeyP");
     assert.equal(keyTextOf(document, 2), "P");
-    assert.equal(window.state.dialog, null);
+    assert.equal(dialogName(window), null);
   });
 
   test("a reserved key that belongs to a gamepad button names the button", async () => {
@@ -139,10 +141,10 @@ describe("capturing a key", () => {
     for (const first of ["Enter", "KeyW"]) {
       const { window, document } = await openControls();
       rebind(window, 2, first);
-      const open = window.state.dialog;
+      const open = dialogName(window);
       const event = pressCode(window, "KeyP");
       assert.equal(event.defaultPrevented, false, first);
-      assert.equal(window.state.dialog, open, first);
+      assert.equal(dialogName(window), open, first);
       assert.equal(keyTextOf(document, 2), "V", first);
     }
   });
@@ -151,34 +153,38 @@ describe("capturing a key", () => {
     const { window, document } = await openControls();
     assert.equal(keyTextOf(document, 104), "Unbound");
     rebind(window, 2, "Backspace");
-    assert.equal(window.state.dialog, null);
-    assert.equal(window.state.bindings[2], 0);
+    assert.equal(dialogName(window), null);
+    assert.equal(keyTextOf(document, 2), "Unbound");
     assert.equal(keyTextOf(document, 104), "Unbound");
   });
 
   test("only actions count as holders: a slot without an action keeps its key alongside", async () => {
     const view = demoView();
     view.bindings[77] = 19;
-    const { window } = await openControls(view);
+    const { window, document, bridge } = await openControls(view);
     rebind(window, 2, "KeyP");
-    assert.equal(window.state.dialog, null);
-    assert.deepEqual([window.state.bindings[2], window.state.bindings[77]], [19, 19]);
+    assert.equal(dialogName(window), null);
+    document.getElementById("controls-save-button").click();
+    await settle();
+    const [sent] = saves(bridge);
+    assert.deepEqual([sent.bindings[2], sent.bindings[77]], [19, 19]);
   });
 
-  test("finishing without an action being rebound only closes the capture", async () => {
-    const { window } = await openControls();
-    const before = window.serializeBindings(window.state.bindings);
-    window.showDialog({ name: "setKey", title: "stray" });
-    window.finishRebind(19);
-    assert.equal(window.state.dialog, null);
-    assert.equal(window.serializeBindings(window.state.bindings), before);
+  test("a key pressed in a capture dialog that no key cap opened only closes it", async () => {
+    const { window, document } = await openControls();
+    const before = keyTexts(document);
+    window.Tunewright.screens.showDialog({ name: "setKey", title: "stray" });
+    assert.equal(pressCode(window, "KeyP").defaultPrevented, true);
+    assert.equal(dialogName(window), null);
+    assert.deepEqual(keyTexts(document), before);
+    assert.equal(isDirty(document), false);
   });
 
   test("a virtual gamepad row is rebound the same way", async () => {
     const { window, document } = await openControls();
     rebind(window, 104, "KeyF");
     assert.equal(keyTextOf(document, 104), "F");
-    assert.equal(window.state.bindings[104], 9);
+    assert.equal(isDirty(document), true);
   });
 });
 
@@ -194,7 +200,6 @@ describe("a key another action holds", () => {
       buttons: ["Swap", "Unbind Move Forward", "Cancel"],
     });
     assert.equal(document.querySelector("#dialog-actions > button").className, "btn btn--primary");
-    assert.deepEqual(toPlain(window.state.pendingConflict), { slot: 2, scancode: 26, otherSlot: 100 });
   });
 
   // [name, button, slot 2 afterwards, holder (slot 100) afterwards, unsaved]
@@ -210,8 +215,9 @@ describe("a key another action holds", () => {
       clickDialogButton(document, button);
       assert.deepEqual([keyTextOf(document, 2), keyTextOf(document, 100)], [rebound, holder]);
       assert.equal(isDirty(document), dirty);
-      assert.deepEqual([window.state.rebindSlot, window.state.pendingConflict, window.state.dialog], [null, null, null]);
-      assert.equal(document.querySelectorAll(".keycap--conflict").length, 0);
+      assert.equal(dialogName(window), null);
+      assert.equal(document.querySelectorAll(".keycap--conflict, .keycap--armed").length, 0);
+      assert.equal(pressCode(window, "KeyP").defaultPrevented, false, "no key is captured any more");
     });
   }
 
@@ -221,7 +227,7 @@ describe("a key another action holds", () => {
     const { window, document } = await openControls(view);
     rebind(window, 2, "KeyW");
     clickDialogButton(document, "Swap");
-    assert.deepEqual([window.state.bindings[2], window.state.bindings[100]], [26, 0]);
+    assert.deepEqual([keyTextOf(document, 2), keyTextOf(document, 100)], ["W", "Unbound"]);
   });
 
   test("the escaped texts of the holder reach the body only as text", async () => {
@@ -240,11 +246,11 @@ describe("saving", () => {
     rebind(window, 2, "KeyP");
     rebind(window, 100, "ArrowUp");
     bridge.calls.length = 0;
-    await window.saveBindings();
+    document.getElementById("controls-save-button").click();
+    await settle();
     const expected = { ...demoView().bindings, 2: 19, 100: 82 };
     assert.deepEqual(saves(bridge), [{ bindings: Object.fromEntries(Object.entries(expected).map(([k, v]) => [String(k), v])) }]);
     assert.equal(isDirty(document), false);
-    assert.equal(window.bindingsAreDirty(), false);
     assert.deepEqual(dialogInfo(window), {
       name: "bindingsSaved",
       open: true,
@@ -268,7 +274,7 @@ describe("saving", () => {
       await settle();
       assert.ok(callNames(bridge).includes("window.close"));
       assert.deepEqual(baseScreenClasses(document), [screen]);
-      assert.equal(window.state.dialog, null);
+      assert.equal(dialogName(window), null);
     }
   });
 
@@ -296,10 +302,11 @@ describe("saving", () => {
   });
 
   test("a save failure reported as a list of lines shows every line", async () => {
-    const { window } = await openControls(demoView(), {
+    const { window, document } = await openControls(demoView(), {
       commands: { save_keybinds: () => Promise.reject({ errors: ["first", "second"] }) },
     });
-    await window.saveBindings();
+    document.getElementById("controls-save-button").click();
+    await settle();
     assert.equal(dialogInfo(window).body, "first\nsecond");
   });
 
@@ -317,7 +324,7 @@ describe("saving", () => {
     replies[0].resolve(null);
     replies[1].resolve(null);
     await settle();
-    assert.equal(window.state.bindings[1], 13);
+    assert.equal(keyTextOf(document, 1), "J");
     assert.equal(isDirty(document), true, "J was pressed after both saves had been sent");
     assert.equal(saves(bridge)[1].bindings[2], 19);
     assert.equal(saves(bridge)[1].bindings[1], 21);
@@ -339,7 +346,7 @@ describe("keyboard focus after a capture", () => {
       const { window, document } = await openControls();
       await rebind(window, 2, code);
       if (button) clickDialogButton(document, button);
-      assert.equal(window.state.dialog, null);
+      assert.equal(dialogName(window), null);
       assert.equal(document.activeElement, keyCapOf(document, 2));
     });
   }

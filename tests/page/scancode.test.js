@@ -1,17 +1,17 @@
 "use strict";
 
-const { test, describe, before } = require("node:test");
-const assert = require("node:assert/strict");
-const { loadPage } = require("./page_harness");
+// The key table and key names, in plain node.
 
-let window;
-before(async () => {
-  ({ window } = await loadPage());
-});
+const { test, describe } = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const { DIST } = require("./page_modules");
+
+const keys = require(path.join(DIST, "scancode.js"));
 
 describe("key code table", () => {
   test("has 105 codes, the listed keys first and the rule-built ones after", () => {
-    const codes = Object.keys(window.CODE_TO_SCANCODE);
+    const codes = Object.keys(keys.CODE_TO_SCANCODE);
     assert.equal(codes.length, 105);
     assert.deepEqual(codes.slice(0, 3), ["Enter", "Escape", "Backspace"]);
     assert.equal(codes.indexOf("MetaRight"), 47);
@@ -21,12 +21,12 @@ describe("key code table", () => {
   });
 
   test("gives every code its own scancode, and the reverse table undoes it", () => {
-    const entries = Object.entries(window.CODE_TO_SCANCODE);
+    const entries = Object.entries(keys.CODE_TO_SCANCODE);
     const scancodes = entries.map(([, scancode]) => scancode);
     assert.equal(new Set(scancodes).size, scancodes.length);
-    assert.equal(Object.keys(window.SCANCODE_TO_CODE).length, entries.length);
+    assert.equal(Object.keys(keys.SCANCODE_TO_CODE).length, entries.length);
     for (const [code, scancode] of entries) {
-      assert.equal(window.SCANCODE_TO_CODE[scancode], code);
+      assert.equal(keys.SCANCODE_TO_CODE[scancode], code);
     }
   });
 
@@ -39,13 +39,13 @@ describe("key code table", () => {
   for (const [name, codeOf, count, scancodeOf] of rules) {
     test(`${name} follow their rule`, () => {
       for (let n = 0; n < count; n++) {
-        assert.equal(window.codeToScancode(codeOf(n)), scancodeOf(n), codeOf(n));
+        assert.equal(keys.codeToScancode(codeOf(n)), scancodeOf(n), codeOf(n));
       }
     });
   }
 
   test("covers exactly 4-49, 51-101 and 224-231", () => {
-    const covered = new Set(Object.values(window.CODE_TO_SCANCODE));
+    const covered = new Set(Object.values(keys.CODE_TO_SCANCODE));
     for (let scancode = 0; scancode <= 300; scancode++) {
       const expected = (scancode >= 4 && scancode <= 101 && scancode !== 50) || (scancode >= 224 && scancode <= 231);
       assert.equal(covered.has(scancode), expected, `scancode ${scancode}`);
@@ -72,7 +72,7 @@ describe("codeToScancode", () => {
   ];
   for (const [code, expected] of cases) {
     test(`${String(code)} -> ${expected}`, () => {
-      assert.equal(window.codeToScancode(code), expected);
+      assert.equal(keys.codeToScancode(code), expected);
     });
   }
 });
@@ -95,7 +95,7 @@ describe("scancodeDisplayName", () => {
   ];
   for (const [scancode, expected] of cases) {
     test(`${scancode} -> ${expected}`, () => {
-      assert.equal(window.scancodeDisplayName(scancode), expected);
+      assert.equal(keys.scancodeDisplayName(scancode), expected);
     });
   }
 });

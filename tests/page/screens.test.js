@@ -3,12 +3,22 @@
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { JSDOM } = require("jsdom");
-const { INDEX_HTML, JSDOM_OPTIONS, ariaHidden, baseScreenClasses, callNames, loadPage, scriptSources, settle } = require("./page_harness");
+const {
+  INDEX_HTML,
+  JSDOM_OPTIONS,
+  ariaHidden,
+  baseScreenClasses,
+  callNames,
+  loadPage,
+  namedFiles,
+  pageFiles,
+  settle,
+} = require("./page_harness");
 
 const BASE = ["screen-landing", "screen-error", "screen-controls", "screen-question"];
 
 describe("page markup", () => {
-  test("holds the five sections in order, only the landing shown, and loads the scripts in order", async () => {
+  test("holds the five sections in order, only the landing shown", async () => {
     const { document } = await loadPage();
     const sections = [...document.querySelectorAll("#app > section")];
     assert.deepEqual(
@@ -19,9 +29,14 @@ describe("page markup", () => {
       sections.map((section) => section.getAttribute("aria-hidden")),
       ["false", "true", "true", "true", "true"],
     );
-    assert.deepEqual(scriptSources(document), ["strings.js", "scancode.js", "app.js"]);
     assert.equal(document.documentElement.lang, "en");
-    assert.equal(document.querySelector('link[rel="stylesheet"]').getAttribute("href"), "style.css");
+  });
+
+  test("loads the served files in the order the page list gives them, and no other", () => {
+    const { document } = new JSDOM(INDEX_HTML).window;
+    const [first, ...named] = pageFiles().map((file) => file.name);
+    assert.equal(first, "index.html");
+    assert.deepEqual(namedFiles(document), named);
   });
 
   test("starts on the landing class before any script runs", () => {
@@ -42,119 +57,40 @@ describe("page markup", () => {
     const added = Object.getOwnPropertyNames(window)
       .filter((name) => !before.has(name))
       .sort();
-    assert.deepEqual(
-      added,
-      [
-        "CODE_TO_SCANCODE",
-        "CONTROLS_LAYOUT",
-        "DEFAULT_PREVIEW_FADE_MS",
-        "DEFAULT_PREVIEW_STILL_DARKEN",
-        "DEFAULT_WIDESCREEN_PREVIEW_OPTION_ID",
-        "DEFAULT_WIDESCREEN_PREVIEW_STEP_ID",
-        "PREVIEW_STILL_SEEK_RATIO",
-        "PREVIEW_VIDEO_EXT",
-        "SCANCODE_TO_CODE",
-        "WIZARD_STRINGS",
-        "applyModsOutputs",
-        "applyOptionsGridLayout",
-        "applyPreviewThumbMode",
-        "applyStaticUi",
-        "attachPreviewVideoLoopFade",
-        "closeDialog",
-        "codeToScancode",
-        "collectWrites",
-        "ensureCurrentStepVisible",
-        "enterModsFlow",
-        "escapeHtml",
-        "focusCard",
-        "goMenu",
-        "goModsBack",
-        "goModsNext",
-        "initModsKeyboard",
-        "matchesShowIf",
-        "mountDarkenedVideoStill",
-        "mountOptionPreview",
-        "onCardSelected",
-        "optionsGridColumns",
-        "optionsGridMaxWidth",
-        "previewAssetUrl",
-        "previewWidescreenConfig",
-        "quitApp",
-        "reconcileAnswers",
-        "renderCurrentModsStep",
-        "renderStep",
-        "renderStepCards",
-        "renderVersionNote",
-        "requestModsWizard",
-        "resolvePreviewThumbClass",
-        "resolveString",
-        "scancodeDisplayName",
-        "selectOption",
-        "selectedOption",
-        "setScreenHidden",
-        "setWindowTitle",
-        "showDialog",
-        "showFatalError",
-        "showScreen",
-        "startModsWizard",
-        "state",
-        "t",
-        "tHtml",
-        "tunewright",
-        "updateModsFooter",
-        "updateProgressBar",
-        "enterControlsFlow",
-        "resetDivergedControls",
-        "renderControlsScreen",
-        "renderActionsList",
-        "groupedActions",
-        "renderGroups",
-        "createKeyCap",
-        "createFixedMouseBadge",
-        "createSmallBtn",
-        "activationForSlot",
-        "actionHasConflict",
-        "scancodeForAction",
-        "findActionBySlot",
-        "formatN64Button",
-        "serializeBindings",
-        "bindingsAreDirty",
-        "updateControlsDirtyIndicator",
-        "restoreAllBindings",
-        "requestControlsBack",
-        "discardControlsBack",
-        "startRebind",
-        "initRebindCapture",
-        "cancelRebind",
-        "finishRebind",
-        "showReservedDialog",
-        "resumeRebind",
-        "showConflictDialog",
-        "resolveConflictSwap",
-        "resolveConflictReplace",
-        "cancelConflict",
-        "saveBindings",
-      ].sort(),
-    );
+    assert.deepEqual(added, [
+      "CODE_TO_SCANCODE",
+      "CONTROLS_LAYOUT",
+      "SCANCODE_TO_CODE",
+      "Tunewright",
+      "WIZARD_STRINGS",
+      "applyStaticUi",
+      "codeToScancode",
+      "escapeHtml",
+      "resolveString",
+      "scancodeDisplayName",
+      "t",
+      "tHtml",
+      "tunewright",
+    ]);
   });
 
-  test("creates the shared state with its initial values", async () => {
-    const { window } = await loadPage({ commands: { bootstrap_runtime: () => new Promise(() => {}) } });
-    const { state } = window;
-    assert.equal(state.controlsView, null);
-    assert.deepEqual({ ...state.bindings }, {});
-    assert.equal(state.bindingsSnapshot, "");
-    assert.ok(state.reservedSet instanceof window.Set && state.reservedSet.size === 0);
-    assert.ok(state.reservedByScancode instanceof window.Map && state.reservedByScancode.size === 0);
-    for (const field of ["rebindSlot", "pendingConflict", "dialog", "wizard", "projectDir", "outputRoot"]) {
-      assert.equal(state[field], null, field);
+  test("each of the page's own scripts registers one namespace, named after its file", async () => {
+    const { window } = await loadPage();
+    const camel = (file) => file.replace(/\.js$/, "").replace(/_(\w)/g, (_, letter) => letter.toUpperCase());
+    const modules = pageFiles()
+      .map((file) => file.name)
+      .filter((name) => name.endsWith(".js") && !["strings.js", "scancode.js", "app.js"].includes(name));
+    assert.deepEqual(Object.keys(window.Tunewright), modules.map(camel));
+  });
+
+  test("before start-up has answered, no dialog is open and nothing is drawn", async () => {
+    const { window, document } = await loadPage({ commands: { bootstrap_runtime: () => new Promise(() => {}) } });
+    assert.equal(window.Tunewright.screens.dialogName(), null);
+    assert.equal(document.body.className, "screen-landing");
+    assert.equal(document.getElementById("controls-dirty").hidden, true);
+    for (const id of ["options-grid", "controller-labels", "actions-list", "error-list"]) {
+      assert.equal(document.getElementById(id).children.length, 0, id);
     }
-    for (const field of ["current_step_id", "applyError", "modConfigDrift", "versionNote"]) {
-      assert.equal(state[field], null, field);
-    }
-    assert.deepEqual({ ...state.answers }, {});
-    assert.equal(state.focusedCardIndex, 0);
-    assert.equal(state.applying, false);
   });
 });
 
@@ -163,8 +99,8 @@ describe("showScreen", () => {
     test(`${name} becomes the only base class and the only visible base section`, async () => {
       const { window, document } = await loadPage();
       // Start from a different screen so every switch really changes something.
-      window.showScreen(name === "screen-error" ? "screen-controls" : "screen-error");
-      window.showScreen(name);
+      window.Tunewright.screens.showScreen(name === "screen-error" ? "screen-controls" : "screen-error");
+      window.Tunewright.screens.showScreen(name);
       assert.deepEqual(baseScreenClasses(document), [name]);
       for (const other of BASE) {
         assert.equal(ariaHidden(document, other), other === name ? "false" : "true", other);
@@ -175,11 +111,11 @@ describe("showScreen", () => {
 
   test("leaves an open dialog open", async () => {
     const { window, document } = await loadPage();
-    window.showDialog({ name: "probe", title: "Probe" });
-    window.showScreen("screen-controls");
+    window.Tunewright.screens.showDialog({ name: "probe", title: "Probe" });
+    window.Tunewright.screens.showScreen("screen-controls");
     assert.ok(document.body.classList.contains("screen-dialog"));
     assert.equal(ariaHidden(document, "screen-dialog"), "false");
-    assert.equal(window.state.dialog, "probe");
+    assert.equal(window.Tunewright.screens.dialogName(), "probe");
     assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
   });
 });
@@ -187,20 +123,20 @@ describe("showScreen", () => {
 describe("setScreenHidden", () => {
   test("writes the flag as aria-hidden and ignores unknown ids", async () => {
     const { window, document } = await loadPage();
-    window.setScreenHidden("screen-question", false);
+    window.Tunewright.screens.setScreenHidden("screen-question", false);
     assert.equal(ariaHidden(document, "screen-question"), "false");
-    window.setScreenHidden("screen-question", true);
+    window.Tunewright.screens.setScreenHidden("screen-question", true);
     assert.equal(ariaHidden(document, "screen-question"), "true");
-    assert.doesNotThrow(() => window.setScreenHidden("no-such-section", false));
+    assert.doesNotThrow(() => window.Tunewright.screens.setScreenHidden("no-such-section", false));
   });
 });
 
 describe("goMenu and window operations", () => {
   test("goMenu resets the window title and returns to the landing screen", async () => {
     const { window, document, bridge } = await loadPage();
-    window.showScreen("screen-question");
+    window.Tunewright.screens.showScreen("screen-question");
     bridge.calls.length = 0;
-    window.goMenu();
+    window.Tunewright.screens.goMenu();
     assert.deepEqual(bridge.calls, [{ name: "window.setTitle", args: ["Gallowind"] }]);
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
@@ -211,8 +147,8 @@ describe("goMenu and window operations", () => {
       win: { setTitle: () => (refuse ? Promise.reject("no title") : undefined) },
     });
     refuse = true;
-    window.showScreen("screen-controls");
-    window.goMenu();
+    window.Tunewright.screens.showScreen("screen-controls");
+    window.Tunewright.screens.goMenu();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
@@ -221,12 +157,12 @@ describe("goMenu and window operations", () => {
   test("setWindowTitle goes through the bridge, or does nothing without its window part", async () => {
     const withWindow = await loadPage();
     withWindow.bridge.calls.length = 0;
-    await withWindow.window.setWindowTitle("Step 2");
+    await withWindow.window.Tunewright.bridge.setWindowTitle("Step 2");
     assert.deepEqual(withWindow.bridge.calls, [{ name: "window.setTitle", args: ["Step 2"] }]);
 
     const without = await loadPage({ withWindow: false });
     without.bridge.calls.length = 0;
-    await without.window.setWindowTitle("Step 2");
+    await without.window.Tunewright.bridge.setWindowTitle("Step 2");
     assert.deepEqual(without.bridge.calls, []);
   });
 
@@ -249,7 +185,7 @@ describe("goMenu and window operations", () => {
   test("quitApp asks the window to close and hands back its promise", async () => {
     const { window, bridge } = await loadPage();
     bridge.calls.length = 0;
-    const result = window.quitApp();
+    const result = window.Tunewright.bridge.quitApp();
     assert.equal(typeof result.then, "function");
     await result;
     assert.deepEqual(callNames(bridge), ["window.close"]);
@@ -266,8 +202,7 @@ describe("renderVersionNote", () => {
   for (const [note, hidden, text] of cases) {
     test(`${JSON.stringify(note)} -> ${hidden ? "hidden" : "shown"}`, async () => {
       const { window, document } = await loadPage();
-      window.state.versionNote = note;
-      window.renderVersionNote();
+      window.Tunewright.screens.renderVersionNote(note);
       const element = document.getElementById("landing-version-note");
       assert.equal(element.hidden, hidden);
       assert.equal(element.textContent, text);
@@ -279,8 +214,7 @@ describe("renderVersionNote", () => {
     const { window, document } = await loadPage();
     const element = document.getElementById("landing-version-note");
     assert.equal(element.hidden, false);
-    window.state.versionNote = null;
-    window.renderVersionNote();
+    window.Tunewright.screens.renderVersionNote(null);
     assert.equal(element.hidden, true);
     assert.equal(element.textContent, "");
   });

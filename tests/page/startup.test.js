@@ -33,7 +33,7 @@ describe("showFatalError", () => {
   for (const [name, failure, lines] of cases) {
     test(name, async () => {
       const { window, document } = await loadPage();
-      window.showFatalError(failure);
+      window.Tunewright.screens.showFatalError(failure);
       assert.deepEqual(errorLines(document), lines);
       assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
       assert.equal(ariaHidden(document, "screen-error"), "false");
@@ -43,8 +43,8 @@ describe("showFatalError", () => {
 
   test("shows lines as text only and replaces earlier ones", async () => {
     const { window, document } = await loadPage();
-    window.showFatalError({ errors: ["old one", "old two"] });
-    window.showFatalError({ errors: ['<img src="x" onerror="boom()">'] });
+    window.Tunewright.screens.showFatalError({ errors: ["old one", "old two"] });
+    window.Tunewright.screens.showFatalError({ errors: ['<img src="x" onerror="boom()">'] });
     assert.deepEqual(errorLines(document), ['<img src="x" onerror="boom()">']);
     assert.equal(document.querySelector("#error-list img"), null);
     assert.equal(document.querySelector("#screen-error button"), null, "the error screen offers no way out");
@@ -66,11 +66,6 @@ describe("start routine", () => {
     assert.deepEqual(bridge.calls[3].screens, ["screen-landing"]);
     assert.equal(bridge.calls[3].bodyClass, "screen-landing");
 
-    const { state } = window;
-    assert.equal(state.outputRoot, "/games/q");
-    assert.equal(state.modConfigDrift.has_drift, true);
-    assert.equal(state.versionNote, BOOTSTRAP_OK.version_note);
-
     const note = document.getElementById("landing-version-note");
     assert.equal(note.hidden, false);
     assert.equal(note.textContent, BOOTSTRAP_OK.version_note);
@@ -88,7 +83,6 @@ describe("start routine", () => {
       const reply = { ...BOOTSTRAP_OK, version_note: versionNote };
       if (versionNote === undefined) delete reply.version_note;
       const { window, document } = await loadPage({ commands: { bootstrap_runtime: () => reply } });
-      assert.equal(window.state.versionNote, versionNote === undefined ? null : versionNote);
       assert.equal(document.getElementById("landing-version-note").hidden, true);
       assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     });
@@ -103,7 +97,6 @@ describe("start routine", () => {
     assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
     assert.deepEqual(callNames(bridge), ["invoke", "window.setFullscreen", "window.show"]);
     assert.deepEqual(bridge.calls[2].screens, ["screen-error"]);
-    assert.equal(window.state.outputRoot, null);
     assert.equal(document.querySelector(".error-card__title").textContent, "The wizard cannot start");
   });
 

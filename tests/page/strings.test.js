@@ -1,13 +1,14 @@
 "use strict";
 
-const { test, describe, before } = require("node:test");
-const assert = require("node:assert/strict");
-const { loadPage } = require("./page_harness");
+// The string table and its lookups in plain node; filling the page's texts in jsdom.
 
-let window;
-before(async () => {
-  ({ window } = await loadPage());
-});
+const { test, describe } = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const { loadPage } = require("./page_harness");
+const { DIST } = require("./page_modules");
+
+const strings = require(path.join(DIST, "strings.js"));
 
 describe("resolveString", () => {
   const cases = [
@@ -27,21 +28,21 @@ describe("resolveString", () => {
   ];
   for (const [key, expected] of cases) {
     test(`${JSON.stringify(key)} -> ${JSON.stringify(expected)}`, () => {
-      assert.equal(window.resolveString(key), expected);
+      assert.equal(strings.resolveString(key), expected);
     });
   }
 
   test("only a text path resolves, whatever else is passed", () => {
     for (const value of [undefined, null, 42, {}, ["app", "documentTitle"]]) {
-      assert.equal(window.resolveString(value), undefined);
+      assert.equal(strings.resolveString(value), undefined);
     }
   });
 
   test("the table cannot be changed by the page", () => {
     assert.throws(() => {
-      window.WIZARD_STRINGS.app.documentTitle = "Other";
+      strings.WIZARD_STRINGS.app.documentTitle = "Other";
     }, TypeError);
-    assert.equal(window.t("app.documentTitle"), "Gallowind");
+    assert.equal(strings.t("app.documentTitle"), "Gallowind");
   });
 });
 
@@ -80,14 +81,14 @@ describe("t", () => {
   ];
   for (const [name, args, expected] of cases) {
     test(name, () => {
-      assert.equal(window.t(...args), expected);
+      assert.equal(strings.t(...args), expected);
     });
   }
 });
 
 describe("tHtml", () => {
   test("escapes every inserted value and keeps the table's own markup", () => {
-    const html = window.tHtml("dialogs.keyInUse.body", {
+    const html = strings.tHtml("dialogs.keyInUse.body", {
       keyName: "<img src=x onerror=alert(1)>",
       label: 'Fire "alt"',
       category: "A & B's",
@@ -99,7 +100,8 @@ describe("tHtml", () => {
     );
   });
 
-  test("shows outside text literally once inserted as HTML", () => {
+  test("shows outside text literally once inserted as HTML", async () => {
+    const { window } = await loadPage();
     const error = "cannot write <controls.json> & retry";
     const holder = window.document.createElement("p");
     holder.innerHTML = window.tHtml("dialogs.bindingsSaveFailed.body", { error });
@@ -108,10 +110,10 @@ describe("tHtml", () => {
   });
 
   test("follows the same placeholder rules as t", () => {
-    assert.equal(window.tHtml("dialogs.setKey.title"), "Set key: {label}");
-    assert.equal(window.tHtml("dialogs.setKey.title", {}), "Set key: {label}");
-    assert.equal(window.tHtml("dialogs.setKey.note"), "Esc to cancel<br />Backspace to clear");
-    assert.equal(window.tHtml("no.such.key", { a: "<" }), "no.such.key");
+    assert.equal(strings.tHtml("dialogs.setKey.title"), "Set key: {label}");
+    assert.equal(strings.tHtml("dialogs.setKey.title", {}), "Set key: {label}");
+    assert.equal(strings.tHtml("dialogs.setKey.note"), "Esc to cancel<br />Backspace to clear");
+    assert.equal(strings.tHtml("no.such.key", { a: "<" }), "no.such.key");
   });
 });
 
@@ -126,14 +128,14 @@ describe("escapeHtml", () => {
   ];
   for (const [input, expected] of cases) {
     test(`${JSON.stringify(input) ?? "undefined"}`, () => {
-      assert.equal(window.escapeHtml(input), expected);
+      assert.equal(strings.escapeHtml(input), expected);
     });
   }
 });
 
 describe("applyStaticUi", () => {
   test("fills every data-ui element of the page with its text at start", async () => {
-    const { document } = await loadPage();
+    const { window, document } = await loadPage();
     const elements = [...document.querySelectorAll("[data-ui]")];
     assert.ok(elements.length > 20);
     for (const element of elements) {
@@ -174,9 +176,9 @@ describe("applyStaticUi", () => {
 
 describe("CONTROLS_LAYOUT", () => {
   test("lists the four mod-action clusters with texts and distinct action ids", () => {
-    const clusters = window.CONTROLS_LAYOUT.clusters;
+    const clusters = strings.CONTROLS_LAYOUT.clusters;
     assert.deepEqual(
-      Array.from(clusters, (cluster) => window.t(cluster.titleKey)),
+      Array.from(clusters, (cluster) => strings.t(cluster.titleKey)),
       ["QF Controls", "QF Camera", "QF HUD", "QF Progression"],
     );
     const ids = clusters.flatMap((cluster) => cluster.actionIds);

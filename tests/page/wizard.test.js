@@ -1,23 +1,30 @@
 "use strict";
 
-const { test, describe, before } = require("node:test");
+// The mod wizard screen as the player sees it, in jsdom; its plain rules in node.
+
+const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { BOOTSTRAP_OK, ariaHidden, baseScreenClasses, callNames, deferred, loadPage, settle } = require("./page_harness");
+const { pageModules } = require("./page_modules");
 const {
+  DEMO_PICKS,
   NO_DRIFT,
   answerSteps,
-  answersOf,
   cardIds,
   cardsOf,
   clickCard,
   demoWizard,
   footer,
+  goToStep,
   openWizard,
   option,
   selectedIds,
+  shownStep,
   step,
 } = require("./wizard_fixture");
 const { demoView } = require("./controls_fixture");
+
+const wizardScreen = pageModules().wizardScreen;
 
 function errorLines(document) {
   return [...document.querySelectorAll("#error-list > li")].map((item) => item.textContent);
@@ -35,121 +42,41 @@ function invokes(bridge, command) {
   return bridge.calls.filter((call) => call.name === "invoke" && call.args[0] === command);
 }
 
-// A page whose state holds `wizard` with `answers`, without going through the screen.
-async function pageWithAnswers(wizard, answers) {
-  const page = await openWizard(wizard);
-  Object.assign(page.window.state.answers, answers);
-  return page;
+const appliedOps = (bridge) => invokes(bridge, "apply_outputs").map((call) => call.args[1].ops);
+const focusedCard = (document) => cardsOf(document).indexOf(document.activeElement);
+
+function press(window, key, target = window.document.activeElement || window.document) {
+  const event = new window.KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+  target.dispatchEvent(event);
+  return event.defaultPrevented;
 }
 
-describe("matchesShowIf", () => {
-  const cases = [
-    ["no table holds", null, {}, true],
-    ["an absent table holds", undefined, {}, true],
-    ["an empty table always holds", {}, {}, true],
-    ["a single id that matches", { perspective: "third_person" }, { perspective: "third_person" }, true],
-    ["a single id that differs", { perspective: "third_person" }, { perspective: "first_person" }, false],
-    ["a step without an answer", { perspective: "third_person" }, {}, false],
-    ["a list that holds the answer", { hud_layout: ["modern", "immersive"] }, { hud_layout: "immersive" }, true],
-    ["a list without the answer", { hud_layout: ["modern", "immersive"] }, { hud_layout: "original" }, false],
-    ["an empty list never holds", { hud_layout: [] }, { hud_layout: "original" }, false],
-    ["every entry must hold", { a: "x", b: ["y", "z"] }, { a: "x", b: "q" }, false],
-    ["all entries holding", { a: "x", b: ["y", "z"] }, { a: "x", b: "z" }, true],
-    ["ids are compared exactly", { crosshair: "static" }, { crosshair: "Static" }, false],
-    ["a step named like an inherited property has no answer", { constructor: "x" }, {}, false],
-  ];
-  for (const [name, showIf, answers, expected] of cases) {
-    test(name, async () => {
-      const { window } = await loadPage();
-      window.state.answers = answers;
-      assert.equal(window.matchesShowIf(showIf), expected);
-    });
-  }
+// Moves the keyboard focus to the card at `index` with the arrow keys.
+function focusWithKeys(window, index) {
+  const { document } = window;
+  while (focusedCard(document) < index) press(window, "ArrowRight");
+  while (focusedCard(document) > index) press(window, "ArrowLeft");
+}
 
-  test("an answer counts while its own step is hidden", async () => {
-    const { window } = await pageWithAnswers(demoWizard(), { perspective: "first_person", crosshair: "Dynamic" });
-    const crosshair = window.state.wizard.steps[2];
-    assert.equal(window.matchesShowIf(crosshair.show_if), false);
-    assert.equal(window.matchesShowIf({ crosshair: "Dynamic" }), true);
-  });
-});
+// A wizard of one step per entry of `counts`, each with that many options o0, o1, ...
+function wizardOfSteps(...counts) {
+  const wizard = demoWizard();
+  wizard.steps = counts.map((count, n) => step(`s${n}`, Array.from({ length: count }, (_, k) => option(`s${n}`, `o${k}`))));
+  return wizard;
+}
 
-describe("reconcileAnswers", () => {
-  const cases = [
-    [
-      "keeps answers whose options exist and are shown",
-      { perspective: "first_person", hud_layout: "immersive", hud_scale: "expanded" },
-      { perspective: "first_person", hud_layout: "immersive", hud_scale: "expanded" },
-    ],
-    [
-      "removes an answer whose option became hidden",
-      { perspective: "third_person", hud_layout: "immersive" },
-      { perspective: "third_person" },
-    ],
-    [
-      "keeps the answer of a step that is hidden itself",
-      { perspective: "first_person", crosshair: "Dynamic" },
-      { perspective: "first_person", crosshair: "Dynamic" },
-    ],
-    ["removes an answer whose option does not exist", { cheats: "maybe", hud_scale: "original" }, { hud_scale: "original" }],
-  ];
-  for (const [name, answers, expected] of cases) {
-    test(name, async () => {
-      const { window } = await pageWithAnswers(demoWizard(), answers);
-      window.reconcileAnswers();
-      assert.deepEqual(answersOf(window), expected);
-    });
-  }
-
-  test("sees the removals made earlier in the same pass", async () => {
-    const wizard = demoWizard();
-    // b's option needs a's answer, which goes because a's option needs a missing answer.
-    wizard.steps = [
-      step("a", [option("a", "one", { show_if: { nowhere: "x" } }), option("a", "two")]),
-      step("b", [option("b", "one", { show_if: { a: "one" } }), option("b", "two")]),
-    ];
-    const { window } = await pageWithAnswers(wizard, { a: "one", b: "one" });
-    window.reconcileAnswers();
-    assert.deepEqual(answersOf(window), {});
-  });
-});
-
-describe("collectWrites", () => {
-  const write = (stepId, id) => ({ file: `${stepId}.json`, path: "choice", value: id });
-  const standard = [
-    { file: "graphics.json", path: "display.aspect_ratio", value: "Original", type: "string" },
-    { file: "graphics.json", path: "display.pillarbox_hud", value: "true", type: "bool" },
-  ];
-  const cases = [
-    ["nothing answered writes nothing", {}, []],
-    [
-      "steps in file order, an option's writes in their order, whatever the answering order",
-      { cheats: "on", hud_scale: "expanded", aspect_ratio: "standard" },
-      [...standard, write("hud_scale", "expanded"), write("cheats", "on")],
-    ],
-    [
-      "a shown conditional step contributes",
-      { perspective: "third_person", crosshair: "Dynamic" },
-      [write("perspective", "third_person"), write("crosshair", "Dynamic")],
-    ],
-    [
-      "a hidden step contributes nothing though answered",
-      { perspective: "first_person", crosshair: "Dynamic" },
-      [write("perspective", "first_person")],
-    ],
-    [
-      "an answer whose option is hidden contributes nothing",
-      { perspective: "third_person", hud_layout: "immersive" },
-      [write("perspective", "third_person")],
-    ],
-  ];
-  for (const [name, answers, expected] of cases) {
-    test(name, async () => {
-      const { window } = await pageWithAnswers(demoWizard(), answers);
-      assert.deepEqual(structuredClone(window.collectWrites()), expected);
-    });
-  }
-});
+// The grid's largest width in pixels, as the style sheet resolves `value` at 16px to the rem,
+// the 24px gap between cards and a container `container` pixels wide.
+function resolvedWidth(value, container) {
+  const expression = value
+    .replace(/var\(--options-gap\)/g, "24")
+    .replace(/(\d+(?:\.\d+)?)rem/g, (_, rems) => String(Number(rems) * 16))
+    .replace(/100%/g, String(container))
+    .replace(/min\(/g, "Math.min(")
+    .replace(/calc\(/g, "(");
+  assert.match(expression, /^[\d\s.+*(),]*$|^[\d\s.+*(),]*Math\.min[\d\s.+*(),]*$/, value);
+  return Function(`"use strict"; return ${expression};`)();
+}
 
 describe("grid layout", () => {
   const columns = [
@@ -165,28 +92,24 @@ describe("grid layout", () => {
     [12, 1280, 3],
   ];
   for (const [count, width, expected] of columns) {
-    test(`${count} cards at ${width}px -> ${expected} columns`, async () => {
-      const { window } = await loadPage();
-      assert.equal(window.optionsGridColumns(count, width), expected);
+    test(`${count} cards at ${width}px -> ${expected} columns`, () => {
+      assert.equal(wizardScreen.optionsGridColumns(count, width), expected);
     });
   }
 
+  // [columns, container px, grid at most px]: 28rem for one column, else 35rem a column and
+  // the gaps between them, never wider than the container.
   const widths = [
-    [1, "28rem"],
-    [2, "min(100%, calc(2 * 35rem + 1 * var(--options-gap)))"],
-    [3, "min(100%, calc(3 * 35rem + 2 * var(--options-gap)))"],
+    [1, 2000, 448],
+    [2, 2000, 1144],
+    [3, 2000, 1728],
+    [3, 1000, 1000],
+    [2, 800, 800],
   ];
-  for (const [count, expected] of widths) {
-    test(`${count} columns -> max width ${expected}`, async () => {
-      const { window } = await loadPage();
-      assert.equal(window.optionsGridMaxWidth(count), expected);
+  for (const [count, container, expected] of widths) {
+    test(`${count} columns in ${container}px -> at most ${expected}px`, () => {
+      assert.equal(resolvedWidth(wizardScreen.optionsGridMaxWidth(count), container), expected);
     });
-  }
-
-  function wizardWithCards(count) {
-    const wizard = demoWizard();
-    wizard.steps = [step("many", Array.from({ length: count }, (_, n) => option("many", `o${n}`)))];
-    return wizard;
   }
 
   function setWidth(element, width) {
@@ -194,41 +117,44 @@ describe("grid layout", () => {
   }
 
   const layouts = [
-    [3, 640, 0, 0, "3"],
-    [3, 639, 0, 0, "2"],
-    [4, 1600, 0, 0, "2"],
-    [7, 900, 0, 0, "3"],
-    [7, 899, 0, 0, "2"],
+    [3, 640, 0, 0, 3],
+    [3, 639, 0, 0, 2],
+    [4, 1600, 0, 0, 2],
+    [7, 900, 0, 0, 3],
+    [7, 899, 0, 0, 2],
     // The parent has no width yet: the grid's own, then the document's.
-    [7, 0, 950, 0, "3"],
-    [7, 0, 0, 700, "2"],
+    [7, 0, 950, 0, 3],
+    [7, 0, 0, 700, 2],
   ];
   for (const [count, parentWidth, gridWidth, documentWidth, expected] of layouts) {
-    test(`${count} cards, widths ${parentWidth}/${gridWidth}/${documentWidth} -> --options-cols ${expected}`, async () => {
-      const { window, document } = await openWizard(wizardWithCards(count));
+    test(`${count} cards, widths ${parentWidth}/${gridWidth}/${documentWidth} -> ${expected} columns`, async () => {
+      const { document, page } = await openWizard(wizardOfSteps(count));
       const grid = document.getElementById("options-grid");
       setWidth(grid.parentElement, parentWidth);
       setWidth(grid, gridWidth);
       setWidth(document.documentElement, documentWidth);
-      window.applyOptionsGridLayout();
-      assert.equal(grid.style.getPropertyValue("--options-cols"), expected);
-      assert.equal(grid.style.getPropertyValue("--options-grid-max"), window.optionsGridMaxWidth(Number(expected)));
+      page.wizardScreen.applyOptionsGridLayout();
+      assert.equal(grid.style.getPropertyValue("--options-cols"), String(expected));
+      assert.equal(resolvedWidth(grid.style.getPropertyValue("--options-grid-max"), 5000), expected * 560 + (expected - 1) * 24);
     });
   }
 
   test("leaves an empty grid alone", async () => {
-    const { window, document } = await openWizard(wizardWithCards(7));
+    const { document, page } = await openWizard(wizardOfSteps(7));
     const grid = document.getElementById("options-grid");
     grid.replaceChildren();
     grid.style.removeProperty("--options-cols");
-    window.applyOptionsGridLayout();
+    page.wizardScreen.applyOptionsGridLayout();
     assert.equal(grid.style.getPropertyValue("--options-cols"), "");
   });
 
   test("is laid out again on the next frame after a step is drawn", async () => {
-    const { window, document } = await openWizard(wizardWithCards(7));
+    const wizard = wizardOfSteps(7);
+    // Choosing on the screen-shape step draws the step again.
+    wizard.meta.preview_letterbox_step_id = "s0";
+    const { window, document } = await openWizard(wizard);
     const grid = document.getElementById("options-grid");
-    window.renderStep();
+    clickCard(document, "o1");
     assert.equal(grid.style.getPropertyValue("--options-cols"), "2", "measured while the screen has no width");
     setWidth(grid.parentElement, 1280);
     await new Promise((resolve) => window.requestAnimationFrame(() => setTimeout(resolve, 0)));
@@ -237,66 +163,57 @@ describe("grid layout", () => {
 });
 
 describe("progress bar", () => {
-  const cases = [
-    ["first of six shown steps", {}, "aspect_ratio", "16.666666666666664%", "17"],
-    ["second of seven once the crosshair step shows", { perspective: "third_person" }, "perspective", "28.57142857142857%", "29"],
-    ["last of six", {}, "cheats", "100%", "100"],
-    ["a hidden current step counts as none done", {}, "crosshair", "0%", "0"],
+  const progress = (document) => [
+    document.getElementById("progress-bar-fill").style.width,
+    document.getElementById("progress-bar").getAttribute("aria-valuenow"),
   ];
-  for (const [name, answers, current, width, valueNow] of cases) {
-    test(name, async () => {
-      const { window, document } = await pageWithAnswers(demoWizard(), answers);
-      window.state.current_step_id = current;
-      window.updateProgressBar();
-      assert.equal(document.getElementById("progress-bar-fill").style.width, width);
-      assert.equal(document.getElementById("progress-bar").getAttribute("aria-valuenow"), valueNow);
-    });
-  }
 
-  test("is 0 with no step shown", async () => {
-    const wizard = demoWizard();
-    wizard.steps.forEach((each) => (each.show_if = { nowhere: "x" }));
-    const { window, document } = await loadPage();
-    window.state.wizard = wizard;
-    window.state.current_step_id = "cheats";
-    window.updateProgressBar();
-    assert.equal(document.getElementById("progress-bar-fill").style.width, "0%");
-    assert.equal(document.getElementById("progress-bar").getAttribute("aria-valuenow"), "0");
+  test("counts the shown steps, which change with the answers", async () => {
+    const { document } = await openWizard();
+    assert.deepEqual(progress(document), ["16.666666666666664%", "17"], "first of six shown steps");
+    await goToStep(document, "perspective");
+    clickCard(document, "third_person");
+    assert.deepEqual(progress(document), ["28.57142857142857%", "29"], "second of seven once the crosshair step shows");
+    clickCard(document, "first_person");
+    assert.deepEqual(progress(document), ["33.33333333333333%", "33"], "second of six again");
+  });
+
+  test("is full on the last step", async () => {
+    const { document } = await openWizard();
+    await goToStep(document, "cheats");
+    assert.deepEqual(progress(document), ["100%", "100"]);
   });
 });
 
 describe("footer", () => {
-  // [name, current step, answered, applying, applyError, back disabled, next disabled, next text]
+  // [name, applying, applyError, answered, last step, back disabled, next disabled, next text]
   const cases = [
-    ["unanswered middle step", "perspective", false, false, null, false, true, "Next"],
-    ["answered middle step", "perspective", true, false, null, false, false, "Next"],
-    ["answered last step", "cheats", true, false, null, false, false, "Save"],
-    ["unanswered last step", "cheats", false, false, null, false, true, "Save"],
-    ["while applying", "cheats", true, true, null, true, true, "Applying\u2026"],
-    ["applying a retry without an answer", "perspective", false, true, "disk full", true, true, "Applying\u2026"],
-    ["after a failed apply, on a step without an answer", "perspective", false, false, "disk full", false, false, "Retry"],
-    ["after a failed apply with an empty message", "cheats", true, false, "", false, false, "Retry"],
+    ["unanswered middle step", false, null, false, false, false, true, "Next"],
+    ["answered middle step", false, null, true, false, false, false, "Next"],
+    ["answered last step", false, null, true, true, false, false, "Save"],
+    ["unanswered last step", false, null, false, true, false, true, "Save"],
+    ["while applying", true, null, true, true, true, true, "Applying\u2026"],
+    ["applying a retry without an answer", true, "disk full", false, false, true, true, "Applying\u2026"],
+    ["after a failed apply, on a step without an answer", false, "disk full", false, false, false, false, "Retry"],
+    ["after a failed apply with an empty message", false, "", true, true, false, false, "Retry"],
   ];
-  for (const [name, current, answered, applying, applyError, backDisabled, nextDisabled, text] of cases) {
-    test(name, async () => {
-      const { window, document } = await openWizard();
-      const { state } = window;
-      state.current_step_id = current;
-      if (answered) state.answers[current] = state.wizard.steps.find((each) => each.id === current).options[0].id;
-      state.applying = applying;
-      state.applyError = applyError;
-      window.updateModsFooter();
-      assert.deepEqual(footer(document), { backDisabled, nextDisabled, next: text });
+  for (const [name, applying, applyError, answered, lastStep, backDisabled, nextDisabled, text] of cases) {
+    test(name, () => {
+      const state = wizardScreen.footerState({ applying, applyError, answered, lastStep });
+      assert.deepEqual(
+        { backDisabled: state.backDisabled, nextDisabled: state.nextDisabled, next: t(state.nextKey) },
+        { backDisabled, nextDisabled, next: text },
+      );
     });
   }
 });
 
 describe("entering the wizard", () => {
   test("with drift, asks first; Cancel closes the question and loads nothing", async () => {
-    const { window, document, bridge } = await loadPage({ commands: { load_wizard: () => demoWizard() } });
+    const { document, page, bridge } = await loadPage({ commands: { load_wizard: () => demoWizard() } });
     document.getElementById("landing-mods-button").click();
     await settle();
-    assert.equal(window.state.dialog, "settingsWillReset");
+    assert.equal(page.screens.dialogName(), "settingsWillReset");
     assert.equal(document.getElementById("dialog-title").textContent, "Custom settings will be lost");
     assert.equal(
       document.getElementById("dialog-body").textContent,
@@ -318,42 +235,46 @@ describe("entering the wizard", () => {
   });
 
   test("with drift, Continue loads the wizard and shows its first step", async () => {
-    const { window, document, bridge } = await loadPage({ commands: { load_wizard: () => demoWizard() } });
+    const { document, bridge } = await loadPage({ commands: { load_wizard: () => demoWizard() } });
     document.getElementById("landing-mods-button").click();
     dialogButtons(document)[1].click();
     await settle();
     assert.deepEqual(invokes(bridge, "load_wizard").map((call) => call.args), [["load_wizard", {}]]);
     assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
     assert.equal(ariaHidden(document, "screen-question"), "false");
-    assert.equal(window.state.current_step_id, "aspect_ratio");
+    assert.equal(shownStep(document), "aspect_ratio");
   });
 
-  test("without drift, loads at once, sets the title, keeps the game folder and shows the first step", async () => {
-    const { window, document, bridge } = await openWizard();
+  test("without drift, loads at once, sets the title and shows the first step with previews from the project folder", async () => {
+    const { document, bridge } = await openWizard();
     assert.equal(dialogOpen(document), false);
     const names = callNames(bridge);
     const loaded = names.lastIndexOf("invoke");
     assert.deepEqual(bridge.calls[loaded].args, ["load_wizard", {}]);
     assert.deepEqual(bridge.calls[loaded + 1], { name: "window.setTitle", args: ["Quickforge Setup"] });
     assert.deepEqual(new Set(names.slice(loaded + 2)), new Set(["joinPath", "localFileUrl"]), "then only the previews");
-    const { state } = window;
-    assert.equal(state.projectDir, "/games/q/quickforge");
-    assert.equal(state.outputRoot, "/games/q", "the game folder from start-up wins");
+    const folders = bridge.calls.filter((call) => call.name === "joinPath").map((call) => call.args[0]);
+    assert.deepEqual(new Set(folders), new Set(["/games/q/quickforge"]));
     assert.equal(document.getElementById("question-text").textContent, "Question aspect_ratio?");
     assert.deepEqual(cardIds(document), ["standard", "widescreen"]);
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: true, next: "Next" });
   });
 
   const roots = [
-    ["null", null],
-    ["empty", ""],
+    ["the game folder from start-up", "/games/q", "/games/q"],
+    ["the project folder when start-up gave a null one", null, "/games/q/quickforge"],
+    ["the project folder when start-up gave an empty one", "", "/games/q/quickforge"],
   ];
-  for (const [name, root] of roots) {
-    test(`takes the project folder as output folder when start-up gave a ${name} one`, async () => {
-      const { window } = await openWizard(demoWizard(), {
+  for (const [name, root, expected] of roots) {
+    test(`a save writes into ${name}`, async () => {
+      const { document, bridge } = await openWizard(demoWizard(), {
         commands: { bootstrap_runtime: () => ({ ...NO_DRIFT, portable_root: root }) },
       });
-      assert.equal(window.state.outputRoot, "/games/q/quickforge");
+      await answerSteps(document, DEMO_PICKS);
+      assert.deepEqual(
+        invokes(bridge, "apply_outputs").map((call) => call.args[1].outputRoot),
+        [expected],
+      );
     });
   }
 
@@ -361,20 +282,19 @@ describe("entering the wizard", () => {
     const wizard = demoWizard();
     wizard.steps[0].show_if = { cheats: "on" };
     wizard.steps[1].show_if = { nowhere: [] };
-    const { window, document } = await openWizard(wizard);
-    assert.equal(window.state.current_step_id, "hud_layout");
+    const { document } = await openWizard(wizard);
+    assert.equal(shownStep(document), "hud_layout");
     assert.deepEqual(cardIds(document), ["original", "modern"]);
     assert.equal(document.getElementById("back-button").disabled, false);
   });
 
   test("a failed load shows every message on the error screen", async () => {
     const errors = ['Step "a": at least two options are required.', "meta.title is required and must not be empty."];
-    const { window, document } = await openWizard(demoWizard(), {
+    const { document } = await openWizard(demoWizard(), {
       commands: { load_wizard: () => Promise.reject({ errors }) },
     });
     assert.deepEqual(errorLines(document), errors);
     assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
-    assert.equal(window.state.wizard, null);
   });
 
   test("a wizard with no step shown before any answer ends on the error screen", async () => {
@@ -397,27 +317,44 @@ describe("entering the wizard", () => {
   test("entering again reloads the file and starts over, keeping the focused card's place", async () => {
     let title = "First";
     const wizard = demoWizard();
-    const { window, document, bridge } = await openWizard(wizard, {
+    const { window, document, page, bridge } = await openWizard(wizard, {
       commands: { load_wizard: () => ({ ...structuredClone(wizard), meta: { ...wizard.meta, title } }) },
     });
     clickCard(document, "widescreen");
     document.getElementById("next-button").click();
-    window.state.applyError = "stale";
     document.getElementById("back-button").click();
     document.getElementById("back-button").click();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     assert.deepEqual(bridge.calls.filter((call) => call.name === "window.setTitle").at(-1).args, ["Gallowind"]);
 
     title = "Second";
-    await window.requestModsWizard();
+    await page.wizardScreen.requestModsWizard();
     assert.equal(invokes(bridge, "load_wizard").length, 2);
     assert.equal(bridge.calls.find((call) => call.args[0] === "Second").name, "window.setTitle");
-    assert.deepEqual(answersOf(window), {});
-    assert.equal(window.state.applyError, null);
-    assert.equal(window.state.current_step_id, "aspect_ratio");
+    assert.equal(shownStep(document), "aspect_ratio");
     assert.deepEqual(selectedIds(document), []);
-    assert.equal(window.state.focusedCardIndex, 1);
-    assert.equal(document.activeElement, cardsOf(document)[1]);
+    assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: true, next: "Next" });
+    assert.equal(focusedCard(document), 1);
+    assert.equal(press(window, "ArrowLeft"), true);
+    assert.equal(focusedCard(document), 0, "the keys go on from the kept place");
+  });
+
+  test("entering again after a failed save leaves the retry behind", async () => {
+    const replies = [Promise.reject("disk full"), Promise.resolve(null)];
+    replies[0].catch(() => {});
+    const { document, page, bridge } = await openWizard(wizardOfSteps(2), {
+      commands: { apply_outputs: () => replies.shift() },
+    });
+    clickCard(document, "o0");
+    document.getElementById("next-button").click();
+    await settle();
+    dialogButtons(document)[0].click();
+    assert.equal(footer(document).next, "Retry");
+    // The only step is the first one: Back leaves the wizard with the failure still standing.
+    document.getElementById("back-button").click();
+    await page.wizardScreen.requestModsWizard();
+    assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: true, next: "Save" });
+    assert.equal(invokes(bridge, "apply_outputs").length, 1);
   });
 });
 
@@ -486,105 +423,109 @@ describe("cards", () => {
   test("with the same label are told apart by their ids", async () => {
     const wizard = demoWizard();
     wizard.steps[0].options.forEach((each) => (each.label = "Same"));
-    const { window, document } = await openWizard(wizard);
+    const { document, bridge } = await openWizard(wizard);
     clickCard(document, "widescreen");
     assert.deepEqual(selectedIds(document), ["widescreen"]);
-    assert.equal(window.state.answers.aspect_ratio, "widescreen");
     assert.deepEqual(
       cardsOf(document).map((card) => card.getAttribute("aria-pressed")),
       ["false", "true"],
     );
+    await answerSteps(document, [["aspect_ratio", null], ...DEMO_PICKS.slice(1)]);
+    assert.deepEqual(appliedOps(bridge)[0][0], { file: "aspect_ratio.json", path: "choice", value: "widescreen" });
   });
 
   test("step ids that are also object property names keep their answers", async () => {
     const wizard = demoWizard();
     wizard.steps[0].id = "__proto__";
-    wizard.steps[1].show_if = { __proto__: null, ["__proto__"]: "widescreen" };
-    const { window, document } = await openWizard(wizard);
+    wizard.steps[1].show_if = JSON.parse('{"__proto__": "widescreen"}');
+    const { document } = await openWizard(wizard);
     clickCard(document, "widescreen");
-    assert.equal(window.state.answers["__proto__"], "widescreen");
     document.getElementById("next-button").click();
-    assert.equal(window.state.current_step_id, "perspective");
+    assert.equal(shownStep(document), "perspective");
   });
 });
 
 describe("focus", () => {
-  test("one card at a time is reachable by Tab and has the focus; the index is clamped", async () => {
-    const { window, document } = await openWizard();
-    const cases = [
-      [1, 1],
-      [5, 1],
-      [-3, 0],
-      [Number.NaN, 0],
-    ];
-    for (const [asked, expected] of cases) {
-      window.focusCard(asked);
-      assert.equal(window.state.focusedCardIndex, expected, String(asked));
-      assert.deepEqual(
-        cardsOf(document).map((card) => card.tabIndex),
-        [0, 1].map((n) => (n === expected ? 0 : -1)),
-      );
-      assert.equal(document.activeElement, cardsOf(document)[expected]);
+  test("one card at a time is reachable by Tab and has the focus; the keys stop at the ends", async () => {
+    const { window, document } = await openWizard(wizardOfSteps(3));
+    const tabStops = () => cardsOf(document).map((card) => card.tabIndex);
+    assert.deepEqual(tabStops(), [0, -1, -1]);
+    assert.equal(focusedCard(document), 0);
+    for (const [key, expected] of [
+      ["ArrowRight", 1],
+      ["PageDown", 2],
+      ["ArrowRight", 2],
+      ["PageUp", 1],
+      ["ArrowLeft", 0],
+    ]) {
+      press(window, key);
+      assert.equal(focusedCard(document), expected, key);
+      assert.deepEqual(tabStops(), [0, 1, 2].map((n) => (n === expected ? 0 : -1)), key);
+      assert.equal(shownStep(document), "s0", key);
     }
   });
 
-  test("the index carries over to the next step, clamped there, and a selected card wins", async () => {
+  test("the place carries over to a step without an answer, or is clamped to its cards", async () => {
+    const { window, document } = await openWizard(wizardOfSteps(3, 3, 2));
+    focusWithKeys(window, 2);
+    press(window, "Enter");
+    document.getElementById("next-button").click();
+    assert.equal(shownStep(document), "s1");
+    assert.equal(focusedCard(document), 2, "three cards again: the place is kept");
+    press(window, "Enter");
+    document.getElementById("next-button").click();
+    assert.equal(shownStep(document), "s2");
+    assert.equal(focusedCard(document), 1, "two cards: clamped to the last");
+  });
+
+  test("choosing moves the focus to the chosen card, and a selected card wins on arrival", async () => {
     const { window, document } = await openWizard();
     // hud_layout has three cards for the first-person camera.
-    await answerSteps(window, document, [
+    await answerSteps(document, [
       ["aspect_ratio", "standard"],
       ["perspective", "first_person"],
     ]);
-    window.focusCard(2);
+    focusWithKeys(window, 2);
     clickCard(document, "modern");
-    assert.equal(window.state.focusedCardIndex, 1, "choosing moves the focus to the chosen card");
-    window.focusCard(2);
+    assert.equal(focusedCard(document), 1, "choosing moves the focus to the chosen card");
+    focusWithKeys(window, 2);
     document.getElementById("next-button").click();
-    assert.equal(window.state.current_step_id, "hud_scale");
+    assert.equal(shownStep(document), "hud_scale");
     assert.deepEqual(selectedIds(document), ["original"], "preset by the 4:3 screen");
-    assert.equal(window.state.focusedCardIndex, 0);
-    assert.equal(document.activeElement, cardsOf(document)[0]);
-
-    window.focusCard(0);
+    assert.equal(focusedCard(document), 0);
     document.getElementById("back-button").click();
-    assert.equal(window.state.focusedCardIndex, 1, "the selected card is focused");
-
-    window.state.focusedCardIndex = 2;
-    delete window.state.answers.hud_layout;
-    window.renderStep();
-    assert.equal(window.state.focusedCardIndex, 2, "three cards again: index 2 is kept");
+    assert.equal(focusedCard(document), 1, "the selected card is focused");
   });
 
-  test("an empty grid resets the index to 0", async () => {
+  test("a step whose options are all hidden shows no cards and cannot go on", async () => {
     const wizard = demoWizard();
     wizard.steps[0].options.forEach((each) => (each.show_if = { nowhere: "x" }));
     const { window, document } = await openWizard(wizard);
     assert.deepEqual(cardIds(document), []);
-    assert.equal(window.state.focusedCardIndex, 0);
+    assert.equal(footer(document).nextDisabled, true);
+    assert.equal(press(window, "ArrowRight", document.body), false, "the keys are left alone");
   });
 });
 
 describe("choosing", () => {
   test("a preset answers a later step, which arrives selected with Next enabled", async () => {
-    const { window, document } = await openWizard();
+    const { document } = await openWizard();
     clickCard(document, "widescreen");
-    assert.deepEqual(answersOf(window), { aspect_ratio: "widescreen", hud_scale: "expanded" });
     clickCard(document, "standard");
-    assert.deepEqual(answersOf(window), { aspect_ratio: "standard", hud_scale: "original" });
-    await answerSteps(window, document, [
+    await answerSteps(document, [
       ["aspect_ratio", null],
       ["perspective", "third_person"],
       ["crosshair", "Static"],
       ["hud_layout", "modern"],
     ]);
-    assert.equal(window.state.current_step_id, "hud_scale");
+    assert.equal(shownStep(document), "hud_scale");
     assert.deepEqual(selectedIds(document), ["original"]);
     assert.equal(footer(document).nextDisabled, false);
   });
 
   test("an earlier change removes a later answer whose option it hides", async () => {
-    const { window, document } = await openWizard();
-    await answerSteps(window, document, [
+    const { document } = await openWizard();
+    await answerSteps(document, [
       ["aspect_ratio", "standard"],
       ["perspective", "first_person"],
       ["hud_layout", "immersive"],
@@ -592,20 +533,19 @@ describe("choosing", () => {
     document.getElementById("back-button").click();
     document.getElementById("back-button").click();
     clickCard(document, "third_person");
-    assert.equal(window.state.answers.hud_layout, undefined);
-    await answerSteps(window, document, [
+    await answerSteps(document, [
       ["perspective", null],
       ["crosshair", "Dynamic"],
     ]);
-    assert.equal(window.state.current_step_id, "hud_layout");
+    assert.equal(shownStep(document), "hud_layout");
     assert.deepEqual(cardIds(document), ["original", "modern"]);
     assert.deepEqual(selectedIds(document), []);
     assert.equal(footer(document).nextDisabled, true);
   });
 
   test("a step hidden and shown again keeps its answer, which writes nothing while hidden", async () => {
-    const { window, document } = await openWizard();
-    await answerSteps(window, document, [
+    const { document, bridge } = await openWizard();
+    await answerSteps(document, [
       ["aspect_ratio", "standard"],
       ["perspective", "third_person"],
       ["crosshair", "Dynamic"],
@@ -613,23 +553,32 @@ describe("choosing", () => {
     document.getElementById("back-button").click();
     document.getElementById("back-button").click();
     clickCard(document, "first_person");
-    assert.equal(window.state.answers.crosshair, "Dynamic");
-    assert.ok(!window.collectWrites().some((op) => op.file === "crosshair.json"));
     document.getElementById("next-button").click();
-    assert.equal(window.state.current_step_id, "hud_layout");
+    assert.equal(shownStep(document), "hud_layout");
     document.getElementById("back-button").click();
     clickCard(document, "third_person");
     document.getElementById("next-button").click();
-    assert.equal(window.state.current_step_id, "crosshair");
+    assert.equal(shownStep(document), "crosshair");
     assert.deepEqual(selectedIds(document), ["Dynamic"]);
+
+    document.getElementById("back-button").click();
+    clickCard(document, "first_person");
+    await answerSteps(document, [
+      ["perspective", null],
+      ["hud_layout", "modern"],
+      ["hud_scale", null],
+      ["startup", "None"],
+      ["cheats", "on"],
+    ]);
+    const files = appliedOps(bridge)[0].map((op) => op.file);
+    assert.deepEqual(files, ["graphics.json", "graphics.json", "perspective.json", "hud_layout.json", "hud_scale.json", "startup.json", "cheats.json"]);
   });
 
   test("Save turns into Next when the answer on the last step shows a later step", async () => {
     const wizard = demoWizard();
     wizard.steps.push(step("extras", [option("extras", "a"), option("extras", "b")], { show_if: { cheats: "on" } }));
-    const { window, document } = await openWizard(wizard);
-    window.state.current_step_id = "cheats";
-    window.renderStep();
+    const { document } = await openWizard(wizard);
+    await goToStep(document, "cheats");
     assert.equal(footer(document).next, "Save");
     clickCard(document, "on");
     assert.equal(footer(document).next, "Next");
@@ -647,68 +596,68 @@ describe("choosing", () => {
   ];
   for (const [stepId, optionId, redrawn] of redraws) {
     test(`choosing on ${stepId} ${redrawn ? "draws the step again" : "only moves the selection"}`, async () => {
-      const { window, document } = await openWizard();
-      window.state.current_step_id = stepId;
-      window.renderStep();
+      const { document } = await openWizard();
+      await goToStep(document, stepId);
       const before = cardsOf(document);
       clickCard(document, optionId);
       const after = cardsOf(document);
       assert.equal(after[0] !== before[0], redrawn);
       assert.deepEqual(selectedIds(document), [optionId]);
       assert.equal(document.activeElement.dataset.optionId, optionId);
-      assert.equal(window.state.current_step_id, stepId, "choosing never moves on by itself");
+      assert.equal(shownStep(document), stepId, "choosing never moves on by itself");
     });
   }
 
   test("a widescreen step named in meta is drawn again on a choice", async () => {
     const wizard = demoWizard();
     wizard.meta.preview_letterbox_step_id = "cheats";
-    const { window, document } = await openWizard(wizard);
-    window.state.current_step_id = "cheats";
-    window.renderStep();
+    const { document } = await openWizard(wizard);
+    await goToStep(document, "cheats");
     const before = cardsOf(document)[0];
     clickCard(document, "on");
     assert.notEqual(cardsOf(document)[0], before);
   });
 
-  test("an unknown option id changes nothing", async () => {
-    const { window } = await openWizard();
-    window.selectOption("nothing");
-    assert.deepEqual(answersOf(window), {});
+  test("a card whose option the step does not have changes nothing", async () => {
+    const { document } = await openWizard();
+    const card = cardsOf(document)[0];
+    card.dataset.optionId = "nothing";
+    card.click();
+    assert.deepEqual(selectedIds(document), []);
+    assert.equal(footer(document).nextDisabled, true);
   });
 });
 
 describe("moving between steps", () => {
   test("Next does nothing without an answer, moves on with one, and Back returns", async () => {
-    const { window, document } = await openWizard();
+    const { document } = await openWizard();
     document.getElementById("next-button").disabled = false;
     document.getElementById("next-button").click();
-    assert.equal(window.state.current_step_id, "aspect_ratio");
+    assert.equal(shownStep(document), "aspect_ratio");
     clickCard(document, "standard");
     document.getElementById("next-button").click();
-    assert.equal(window.state.current_step_id, "perspective");
-    assert.equal(document.getElementById("question-text").textContent, "Question perspective?");
+    assert.equal(shownStep(document), "perspective");
     document.getElementById("back-button").click();
-    assert.equal(window.state.current_step_id, "aspect_ratio");
+    assert.equal(shownStep(document), "aspect_ratio");
     assert.deepEqual(selectedIds(document), ["standard"]);
   });
 
   test("Back on the first step returns to the landing screen with the app title and stops the previews", async () => {
-    const { window, document, bridge, mediaCalls } = await openWizard();
+    const { document, bridge, mediaCalls } = await openWizard();
     const video = document.querySelector("#options-grid video");
     document.getElementById("back-button").click();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     assert.deepEqual(bridge.calls.at(-1), { name: "window.setTitle", args: ["Gallowind"] });
     assert.ok(mediaCalls.some((call) => call.element === video && call.name === "pause"));
     assert.equal(video.hasAttribute("src"), false);
-    assert.notEqual(window.state.wizard, null, "the wizard stays loaded");
   });
 
   test("a clip still waiting for its address when the player leaves never starts", async () => {
-    const { window, document, bridge, mediaCalls } = await openWizard();
+    const { document, bridge, mediaCalls } = await openWizard();
     const joined = deferred();
     bridge.joinPath = () => joined.promise;
-    window.renderStep();
+    // Choosing the screen shape draws the step again, with new clips.
+    clickCard(document, "standard");
     const waiting = document.querySelector("#options-grid video");
     mediaCalls.length = 0;
     document.getElementById("back-button").click();
@@ -719,52 +668,24 @@ describe("moving between steps", () => {
     assert.deepEqual(mediaCalls.filter((call) => call.name === "play"), []);
   });
 
-  test("a hidden current step is replaced by the next shown one, or the last shown one", async () => {
-    const { window } = await pageWithAnswers(demoWizard(), { perspective: "first_person" });
-    const { state } = window;
-    state.current_step_id = "crosshair";
-    window.ensureCurrentStepVisible();
-    assert.equal(state.current_step_id, "hud_layout");
-
-    state.wizard.steps.push(step("late", [option("late", "a"), option("late", "b")], { show_if: { nowhere: "x" } }));
-    state.current_step_id = "late";
-    window.ensureCurrentStepVisible();
-    assert.equal(state.current_step_id, "cheats");
-
-    state.current_step_id = "perspective";
-    window.ensureCurrentStepVisible();
-    assert.equal(state.current_step_id, "perspective", "a shown step stays");
-  });
-
   test("Next after a preset hides the step on screen goes to the next shown step", async () => {
     const wizard = demoWizard();
     wizard.steps[1].show_if = { aspect_ratio: "widescreen" };
     wizard.steps[1].options[0].presets = { aspect_ratio: "standard" };
     wizard.steps[0].options.forEach((each) => (each.presets = null));
-    const { window, document } = await openWizard(wizard);
+    const { document } = await openWizard(wizard);
     clickCard(document, "widescreen");
     document.getElementById("next-button").click();
     clickCard(document, "first_person");
-    assert.equal(window.matchesShowIf(wizard.steps[1].show_if), false);
     document.getElementById("next-button").click();
-    assert.equal(window.state.current_step_id, "hud_layout");
+    assert.equal(shownStep(document), "hud_layout");
   });
 });
 
 describe("saving", () => {
-  const demoPicks = [
-    ["aspect_ratio", "widescreen"],
-    ["perspective", "third_person"],
-    ["crosshair", "Dynamic"],
-    ["hud_layout", "modern"],
-    ["hud_scale", null],
-    ["startup", "None"],
-    ["cheats", "on"],
-  ];
-
   test("sends every chosen write in one call and offers menu, keys and quit", async () => {
-    const { window, document, bridge } = await openWizard();
-    await answerSteps(window, document, demoPicks);
+    const { document, page, bridge } = await openWizard();
+    await answerSteps(document, DEMO_PICKS);
     const applies = invokes(bridge, "apply_outputs");
     assert.equal(applies.length, 1);
     assert.deepEqual(applies[0].args[1], {
@@ -779,7 +700,7 @@ describe("saving", () => {
         { file: "cheats.json", path: "choice", value: "on" },
       ],
     });
-    assert.equal(window.state.dialog, "modSettingsApplied");
+    assert.equal(page.screens.dialogName(), "modSettingsApplied");
     assert.equal(document.getElementById("dialog-title").textContent, "Settings applied");
     assert.match(document.getElementById("dialog-body").innerHTML, /<strong>ESC<\/strong>/);
     assert.deepEqual(
@@ -791,7 +712,6 @@ describe("saving", () => {
       ],
     );
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Save" });
-    assert.equal(window.state.applying, false);
   });
 
   const successButtons = [
@@ -801,8 +721,8 @@ describe("saving", () => {
   ];
   for (const [name, index, screen, closes] of successButtons) {
     test(`${name} in the success dialog`, async () => {
-      const { window, document, bridge } = await openWizard(demoWizard(), { commands: { load_controls: () => demoView() } });
-      await answerSteps(window, document, demoPicks);
+      const { document, bridge } = await openWizard(demoWizard(), { commands: { load_controls: () => demoView() } });
+      await answerSteps(document, DEMO_PICKS);
       bridge.calls.length = 0;
       dialogButtons(document)[index].click();
       await settle();
@@ -813,8 +733,8 @@ describe("saving", () => {
   }
 
   test("a refused quit ends on the error screen", async () => {
-    const { window, document } = await openWizard(demoWizard(), { win: { close: () => Promise.reject("cannot close") } });
-    await answerSteps(window, document, demoPicks);
+    const { document } = await openWizard(demoWizard(), { win: { close: () => Promise.reject("cannot close") } });
+    await answerSteps(document, DEMO_PICKS);
     dialogButtons(document)[2].click();
     await settle();
     assert.deepEqual(errorLines(document), ["cannot close"]);
@@ -822,12 +742,11 @@ describe("saving", () => {
 
   test("shows Applying and disables both buttons until the back end answers", async () => {
     const reply = deferred();
-    const { window, document } = await openWizard(demoWizard(), { commands: { apply_outputs: () => reply.promise } });
-    await answerSteps(window, document, demoPicks.slice(0, -1));
+    const { document } = await openWizard(demoWizard(), { commands: { apply_outputs: () => reply.promise } });
+    await goToStep(document, "cheats");
     clickCard(document, "off");
     document.getElementById("next-button").click();
     assert.deepEqual(footer(document), { backDisabled: true, nextDisabled: true, next: "Applying\u2026" });
-    assert.equal(window.state.applying, true);
     reply.resolve(null);
     await settle();
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Save" });
@@ -836,11 +755,11 @@ describe("saving", () => {
   test("a failure shows its text escaped, keeps the answers, and Retry applies the writes collected again", async () => {
     const replies = [Promise.reject("cannot write <graphics.json> & more"), Promise.resolve(null)];
     replies[0].catch(() => {});
-    const { window, document, bridge } = await openWizard(demoWizard(), {
+    const { document, page, bridge } = await openWizard(demoWizard(), {
       commands: { apply_outputs: () => replies.shift() },
     });
-    await answerSteps(window, document, demoPicks);
-    assert.equal(window.state.dialog, "modSettingsFailed");
+    await answerSteps(document, DEMO_PICKS);
+    assert.equal(page.screens.dialogName(), "modSettingsFailed");
     assert.equal(document.getElementById("dialog-title").textContent, "Could not apply settings");
     const body = document.getElementById("dialog-body");
     assert.equal(body.textContent, "cannot write <graphics.json> & more");
@@ -851,24 +770,31 @@ describe("saving", () => {
     );
     dialogButtons(document)[0].click();
     assert.equal(document.activeElement.classList.contains("option-card"), true, "the keyboard is back on the cards");
-    assert.equal(window.state.applyError, "cannot write <graphics.json> & more");
-    assert.equal(answersOf(window).cheats, "on");
-
-    // Retry works from any step, answered or not, and sees changed answers.
-    document.getElementById("back-button").click();
-    assert.equal(window.state.applyError, null, "Back leaves the retry state");
-    window.state.applyError = "still failing";
-    delete window.state.answers.startup;
-    window.renderStep();
+    assert.deepEqual(selectedIds(document), ["on"]);
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Retry" });
+
+    // A changed answer stays in the retry state and goes into the retried save.
+    clickCard(document, "off");
+    assert.equal(footer(document).next, "Retry");
     document.getElementById("next-button").click();
     await settle();
-    const applies = invokes(bridge, "apply_outputs");
-    assert.equal(applies.length, 2);
-    assert.ok(!applies[1].args[1].ops.some((op) => op.file === "startup.json"));
-    assert.equal(window.state.dialog, "modSettingsApplied");
-    assert.equal(window.state.applyError, null);
-    assert.equal(window.state.current_step_id, "startup", "a retry does not move");
+    const ops = appliedOps(bridge);
+    assert.equal(ops.length, 2);
+    assert.deepEqual(ops[1].at(-1), { file: "cheats.json", path: "choice", value: "off" });
+    assert.equal(page.screens.dialogName(), "modSettingsApplied");
+    assert.equal(shownStep(document), "cheats", "a retry does not move");
+    dialogButtons(document)[0].click();
+  });
+
+  test("Back after a failed save leaves the retry state", async () => {
+    const { document } = await openWizard(demoWizard(), { commands: { apply_outputs: () => Promise.reject("disk full") } });
+    await answerSteps(document, DEMO_PICKS);
+    dialogButtons(document)[0].click();
+    document.getElementById("back-button").click();
+    assert.equal(shownStep(document), "startup");
+    assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Next" });
+    document.getElementById("next-button").click();
+    assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Save" });
   });
 
   const failures = [
@@ -877,130 +803,132 @@ describe("saving", () => {
     ["an empty text", "", ""],
   ];
   for (const [name, failure, text] of failures) {
-    test(`a failure given as ${name} still leaves a retry`, async () => {
-      const { window, document } = await openWizard(demoWizard(), {
+    test(`a failure given as ${name} is shown as text and still leaves a retry`, async () => {
+      const { document } = await openWizard(demoWizard(), {
         commands: { apply_outputs: () => Promise.reject(failure) },
       });
-      await answerSteps(window, document, demoPicks);
-      assert.equal(window.state.applyError, text);
+      await answerSteps(document, DEMO_PICKS);
+      assert.equal(document.getElementById("dialog-body").textContent, text);
       assert.equal(footer(document).next, "Retry");
     });
   }
 });
 
 describe("keyboard", () => {
-  function press(window, key, target = window.document) {
-    const event = new window.KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
-    target.dispatchEvent(event);
-    return event.defaultPrevented;
-  }
-
-  // [name, step, focused index, key, expected step or screen, expected focused index, answered]
+  // [name, step, focused card, answer given first, key, step or screen afterwards, focused card afterwards]
   const cases = [
-    ["Escape goes back", "perspective", 1, "Escape", "aspect_ratio", 0, false],
-    ["Left on the first card goes back", "perspective", 0, "ArrowLeft", "aspect_ratio", 0, false],
-    ["PageUp on the second card focuses the first", "perspective", 1, "PageUp", "perspective", 0, false],
-    ["Left on the second card focuses the first", "perspective", 1, "ArrowLeft", "perspective", 0, false],
-    ["Right on the first card focuses the next", "perspective", 0, "ArrowRight", "perspective", 1, false],
-    ["PageDown on the last card goes on", "perspective", 1, "PageDown", "hud_layout", 1, true],
-    ["Right on the last card without an answer stays", "perspective", 1, "ArrowRight", "perspective", 1, false],
-    ["Enter chooses the focused card", "perspective", 1, "Enter", "perspective", 1, "choose"],
-    ["Escape on the first step returns to the landing screen", "aspect_ratio", 1, "Escape", "screen-landing", 1, false],
-    ["Left on the first card of the first step returns to the landing screen", "aspect_ratio", 0, "ArrowLeft", "screen-landing", 0, false],
+    ["Escape goes back", "perspective", 1, null, "Escape", "aspect_ratio", 0],
+    ["Left on the first card goes back", "perspective", 0, null, "ArrowLeft", "aspect_ratio", 0],
+    ["PageUp on the second card focuses the first", "perspective", 1, null, "PageUp", "perspective", 0],
+    ["Left on the second card focuses the first", "perspective", 1, null, "ArrowLeft", "perspective", 0],
+    ["Right on the first card focuses the next", "perspective", 0, null, "ArrowRight", "perspective", 1],
+    ["PageDown on the last card goes on", "perspective", 1, "first_person", "PageDown", "hud_layout", 1],
+    ["Right on the last card without an answer stays", "perspective", 1, null, "ArrowRight", "perspective", 1],
+    ["Escape on the first step returns to the landing screen", "aspect_ratio", 1, null, "Escape", "screen-landing", 1],
+    ["Left on the first card of the first step returns to the landing screen", "aspect_ratio", 0, null, "ArrowLeft", "screen-landing", 0],
   ];
-  for (const [name, stepId, focused, key, expected, expectedFocus, answered] of cases) {
+  const picks = [
+    ["aspect_ratio", "standard"],
+    ["perspective", null],
+  ];
+  for (const [name, stepId, focused, answer, key, expected, expectedFocus] of cases) {
     test(name, async () => {
-      const { window, document } = await pageWithAnswers(demoWizard(), { aspect_ratio: "standard" });
-      window.state.current_step_id = stepId;
-      if (answered === true) window.state.answers[stepId] = "first_person";
-      window.renderStep();
-      window.focusCard(focused);
+      const { window, document } = await openWizard();
+      if (stepId !== "aspect_ratio") await goToStep(document, stepId, picks);
+      if (answer !== null) clickCard(document, answer);
+      focusWithKeys(window, focused);
       assert.equal(press(window, key), true, "the browser's own action is suppressed");
       if (expected === "screen-landing") {
         assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
       } else {
-        assert.equal(window.state.current_step_id, expected);
+        assert.equal(shownStep(document), expected);
+        assert.equal(focusedCard(document), expectedFocus);
       }
-      assert.equal(window.state.focusedCardIndex, expectedFocus);
-      if (answered === "choose") assert.equal(window.state.answers.perspective, "third_person");
     });
   }
 
+  test("Enter chooses the focused card", async () => {
+    const { window, document } = await openWizard();
+    await goToStep(document, "perspective", picks);
+    focusWithKeys(window, 1);
+    assert.equal(press(window, "Enter"), true);
+    assert.deepEqual(selectedIds(document), ["third_person"]);
+    assert.equal(shownStep(document), "perspective");
+  });
+
   test("Right on the last card of the last step with an answer saves", async () => {
-    const { window, document, bridge } = await openWizard();
-    window.state.current_step_id = "cheats";
-    window.state.answers.cheats = "on";
-    window.renderStep();
-    assert.equal(window.state.focusedCardIndex, 1);
+    const { window, document, page, bridge } = await openWizard();
+    await goToStep(document, "cheats");
+    clickCard(document, "on");
+    assert.equal(focusedCard(document), 1);
     press(window, "ArrowRight");
     await settle();
     assert.equal(invokes(bridge, "apply_outputs").length, 1);
-    assert.equal(window.state.dialog, "modSettingsApplied");
+    assert.equal(page.screens.dialogName(), "modSettingsApplied");
   });
 
   test("other keys keep their default and do nothing", async () => {
-    const { window } = await openWizard();
+    const { window, document } = await openWizard();
     for (const key of ["ArrowUp", "ArrowDown", " ", "Tab", "a"]) {
       assert.equal(press(window, key), false, key);
     }
-    assert.equal(window.state.current_step_id, "aspect_ratio");
-    assert.equal(window.state.focusedCardIndex, 0);
+    assert.equal(shownStep(document), "aspect_ratio");
+    assert.equal(focusedCard(document), 0);
   });
 
   test("Enter on the focused Back or Next button presses that button, not a card", async () => {
     const { window, document } = await openWizard();
     assert.equal(press(window, "Enter", document.getElementById("next-button")), false);
     assert.equal(press(window, "Enter", document.getElementById("back-button")), false);
-    assert.deepEqual(answersOf(window), {});
+    assert.deepEqual(selectedIds(document), []);
   });
 
   const idle = [
-    ["another screen is shown", (window) => window.showScreen("screen-landing")],
-    ["a dialog is open", (window) => window.showDialog({ title: "Busy" })],
-    ["the grid is empty", (window, document) => document.getElementById("options-grid").replaceChildren()],
+    ["another screen is shown", ({ page }) => page.screens.showScreen("screen-landing")],
+    ["a dialog is open", ({ page }) => page.screens.showDialog({ title: "Busy" })],
+    ["the grid is empty", ({ document }) => document.getElementById("options-grid").replaceChildren()],
   ];
   for (const [name, setUp] of idle) {
     test(`keys are left alone while ${name}`, async () => {
-      const { window, document } = await openWizard();
-      setUp(window, document);
+      const opened = await openWizard();
+      const { window, document } = opened;
+      setUp(opened);
       for (const key of ["Escape", "ArrowRight", "Enter"]) {
-        assert.equal(press(window, key), false, key);
+        assert.equal(press(window, key, document.body), false, key);
       }
-      assert.equal(window.state.current_step_id, "aspect_ratio");
-      assert.deepEqual(answersOf(window), {});
+      assert.equal(shownStep(document), "aspect_ratio");
+      assert.deepEqual(selectedIds(document), []);
     });
   }
 
   test("keys are left alone before any wizard is loaded", async () => {
-    const { window } = await loadPage();
-    window.showScreen("screen-question");
+    const { window, page } = await loadPage();
+    page.screens.showScreen("screen-question");
     assert.equal(press(window, "Escape"), false);
   });
 
   test("while applying, keys move nothing and choose nothing", async () => {
     const reply = deferred();
     const { window, document, bridge } = await openWizard(demoWizard(), { commands: { apply_outputs: () => reply.promise } });
-    window.state.current_step_id = "cheats";
-    window.state.answers.cheats = "off";
-    window.renderStep();
-    window.goModsNext();
+    await goToStep(document, "cheats");
+    clickCard(document, "off");
+    document.getElementById("next-button").click();
     for (const key of ["Escape", "ArrowLeft", "ArrowRight", "Enter"]) {
       assert.equal(press(window, key), true, key);
     }
     clickCard(document, "on");
-    assert.equal(window.state.answers.cheats, "off");
+    assert.deepEqual(selectedIds(document), ["off"]);
     assert.equal(invokes(bridge, "apply_outputs").length, 1);
     assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
     reply.resolve(null);
     await settle();
   });
 
-  test("the handler is installed once however often it is asked for", async () => {
-    const { window } = await openWizard();
-    window.initModsKeyboard();
-    window.focusCard(0);
+  test("the screen is wired once however often it is asked", async () => {
+    const { window, document, page } = await openWizard(wizardOfSteps(3));
+    page.wizardScreen.init();
     press(window, "ArrowRight");
-    assert.equal(window.state.focusedCardIndex, 1);
+    assert.equal(focusedCard(document), 1);
   });
 });
 

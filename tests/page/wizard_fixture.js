@@ -93,7 +93,7 @@ async function openWizard(wizard = demoWizard(), { commands = {}, ...bridgeOptio
       ...commands,
     },
   });
-  await page.window.requestModsWizard();
+  await page.page.wizardScreen.requestModsWizard();
   await settle();
   return page;
 }
@@ -124,33 +124,54 @@ function footer(document) {
   return { backDisabled: back.disabled, nextDisabled: next.disabled, next: next.textContent };
 }
 
-function answersOf(window) {
-  return { ...window.state.answers };
+// The id of the step on screen, read from its question as the fixture words it.
+function shownStep(document) {
+  const match = /^Question (.+)\?$/.exec(document.getElementById("question-text").textContent);
+  return match ? match[1] : null;
 }
 
 // Answers the steps in order by clicking, pressing Next after each.
-async function answerSteps(window, document, picks) {
+async function answerSteps(document, picks) {
   for (const [stepId, optionId] of picks) {
-    if (window.state.current_step_id !== stepId) {
-      throw new Error(`expected step ${stepId}, on ${window.state.current_step_id}`);
-    }
+    if (shownStep(document) !== stepId) throw new Error(`expected step ${stepId}, on ${shownStep(document)}`);
     if (optionId !== null) clickCard(document, optionId);
     document.getElementById("next-button").click();
     await settle();
   }
 }
 
+// One way through the demo wizard: each step and the card clicked there (null: the preset's
+// answer is kept).
+const DEMO_PICKS = Object.freeze([
+  ["aspect_ratio", "widescreen"],
+  ["perspective", "third_person"],
+  ["crosshair", "Dynamic"],
+  ["hud_layout", "modern"],
+  ["hud_scale", null],
+  ["startup", "None"],
+  ["cheats", "on"],
+]);
+
+// Answers the steps before `stepId` as `picks` does, which brings `stepId` on screen.
+async function goToStep(document, stepId, picks = DEMO_PICKS) {
+  const until = picks.findIndex(([id]) => id === stepId);
+  if (until < 0) throw new Error(`no step ${stepId} among the picks`);
+  await answerSteps(document, picks.slice(0, until));
+}
+
 module.exports = {
+  DEMO_PICKS,
   NO_DRIFT,
   answerSteps,
-  answersOf,
   cardIds,
   cardsOf,
   clickCard,
   demoWizard,
   footer,
+  goToStep,
   openWizard,
   option,
   selectedIds,
+  shownStep,
   step,
 };

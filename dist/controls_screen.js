@@ -1,0 +1,336 @@
+// The controls screen: entering it (with the offer to restore a changed controller mapping),
+// both panels with their clusters, rows, key caps and badges, the unsaved-changes mark, Reset,
+// Restore Defaults, Back and Save. Capturing a new key is key_capture.js; the rules of the
+// bindings are controls_bindings.js.
+(function (root) {
+  "use strict";
+
+  const page = (root.Tunewright = root.Tunewright || {});
+  const { invoke, quitApp } = page.bridge;
+  const { byId, appendText, showScreen, isShown, isDialogOpen, showDialog, goMenu, failureText, showFatalError } =
+    page.screens;
+  const rules = page.controlsBindings;
+
+  const state = {
+    // The last view load_controls gave, or null before the first.
+    view: null,
+    // The keys being edited, first a copy of the view's.
+    bindings: {},
+    // The keys as last loaded or saved, in the form of serializeBindings.
+    snapshot: "",
+    reserved: new Set(),
+    reservedByScancode: new Map(),
+  };
+
+  const isGiven = (value) => value !== undefined && value !== null && value !== "";
+  const isNonEmptyText = (value) => typeof value === "string" && value.trim() !== "";
+  const textOf = (value) => (value === undefined || value === null ? "" : String(value));
+  const viewActions = () => (state.view && Array.isArray(state.view.actions) ? state.view.actions : []);
+  const scancodeOf = (action) => rules.scancodeForAction(state.bindings, action);
+  const isActionActive = (action) =>
+    rules.activationForSlot(state.view ? state.view.activation : null, action.slot).active !== false;
+
+  // What key capture works on: the view's actions, the keys being edited and the reserved keys.
+  function editing() {
+    return {
+      actions: viewActions(),
+      bindings: state.bindings,
+      reserved: state.reserved,
+      reservedByScancode: state.reservedByScancode,
+    };
+  }
+
+  // Takes the keys as changed and draws both panels again.
+  function setBindings(bindings) {
+    state.bindings = bindings;
+    renderActionsList();
+  }
+
+  // ---------- Entering ----------
+
+  // Failures end on the error screen here, so both the landing button and the wizard's
+  // "Configure keys" can simply call this.
+  function enterControlsFlow() {
+    return Promise.resolve()
+      .then(() => invoke("load_controls", {}))
+      .then((view) => {
+        if (view && view.diverged === true) {
+          state.view = view;
+          showDialog({
+            name: "controlsChanged",
+            title: t("dialogs.controlsChanged.title"),
+            body: tHtml("dialogs.controlsChanged.body"),
+            buttons: [
+              { label: t("common.cancel"), onClick: goMenu },
+              {
+                label: t("common.continue"),
+                primary: true,
+                onClick: () => {
+                  resetDivergedControls().catch(showFatalError);
+                },
+              },
+            ],
+          });
+          return;
+        }
+        renderControlsScreen(view);
+      })
+      .catch(showFatalError);
+  }
+
+  // The view read after the reset is shown as it comes: asking again could only loop if the
+  // game rewrote its mapping in between.
+  async function resetDivergedControls() {
+    await invoke("reset_controls", {});
+    const view = await invoke("load_controls", {});
+    renderControlsScreen(view);
+  }
+
+  function renderControlsScreen(view) {
+    state.view = view;
+    state.bindings = { ...view.bindings };
+    state.snapshot = rules.serializeBindings(state.bindings);
+    const reserved = Array.isArray(view.reserved) ? view.reserved : [];
+    state.reserved = new Set(reserved.map((entry) => entry.scancode));
+    state.reservedByScancode = new Map(reserved.map((entry) => [entry.scancode, entry]));
+    page.keyCapture.forget();
+    renderActionsList();
+    showScreen("screen-controls");
+    if (isGiven(view.keybinds_error)) {
+      showDialog({
+        name: "bindingsUnreadable",
+        title: t("dialogs.bindingsUnreadable.title"),
+        body: tHtml("dialogs.bindingsUnreadable.body", { error: view.keybinds_error }),
+      });
+    }
+  }
+
+  // ---------- Unsaved changes, Reset, Restore Defaults and Back ----------
+
+  const bindingsAreDirty = () => rules.bindingsDiffer(state.bindings, state.snapshot);
+
+  function updateControlsDirtyIndicator() {
+    byId("controls-dirty").hidden = !bindingsAreDirty();
+  }
+
+  function restoreAllBindings() {
+    if (!state.view) return;
+    setBindings(rules.restoreDefaults(viewActions(), state.bindings));
+  }
+
+  function requestControlsBack() {
+    if (!bindingsAreDirty()) {
+      goMenu();
+      return;
+    }
+    showDialog({
+      name: "unsavedChanges",
+      title: t("dialogs.unsavedChanges.title"),
+      body: tHtml("dialogs.unsavedChanges.body"),
+      buttons: [
+        { label: t("dialogs.unsavedChanges.discard"), onClick: discardControlsBack },
+        { label: t("dialogs.unsavedChanges.stay"), primary: true },
+      ],
+    });
+  }
+
+  function discardControlsBack() {
+    if (state.view) setBindings(rules.bindingsFromSnapshot(state.snapshot));
+    goMenu();
+  }
+
+  // ---------- Drawing ----------
+
+  const hasMouseBadge = (action) => isNonEmptyText(action.mouse_badge);
+
+  function createKeyCap(action) {
+    const scancode = scancodeOf(action);
+    const cap = document.createElement("button");
+    cap.type = "button";
+    const classes = ["keycap"];
+    let text;
+    if (scancode === 0) {
+      classes.push("keycap--empty");
+      text = t("controls.keycap.unbound");
+    } else {
+      text = scancodeDisplayName(scancode);
+    }
+    if (page.keyCapture.capturingSlot() === action.slot) classes.push("keycap--armed");
+    if (rules.actionHasConflict(viewActions(), state.bindings, state.reserved, action)) classes.push("keycap--conflict");
+    cap.className = classes.join(" ");
+    cap.textContent = text;
+    cap.title = t("controls.keycap.clickToSet");
+    cap.style.setProperty("--keylen", String([...text].length));
+    cap.dataset.slot = String(action.slot);
+    cap.addEventListener("click", () => page.keyCapture.startRebind(action));
+    return cap;
+  }
+
+  // The list is drawn anew after every rebind; putting the focus back on the key just handled
+  // lets a keyboard player go on from there instead of from the top of the page.
+  function focusKeyCap(slot) {
+    if (slot === null || slot === undefined) return;
+    const cap = document.querySelector(`.keycap[data-slot="${Number(slot)}"]`);
+    if (cap) cap.focus();
+  }
+
+  function createFixedMouseBadge(text) {
+    const badge = document.createElement("span");
+    badge.className = "keycap keycap--fixed";
+    badge.textContent = textOf(text);
+    badge.title = t("controls.fixedMouse.title");
+    badge.setAttribute("aria-hidden", "true");
+    return badge;
+  }
+
+  function createSmallBtn(label, onClick) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "btn btn--small";
+    button.textContent = textOf(label);
+    if (typeof onClick === "function") button.addEventListener("click", onClick);
+    return button;
+  }
+
+  function createActionRow(action, withMouseColumn) {
+    const active = isActionActive(action);
+    const row = document.createElement("div");
+    row.className = active ? "action-row" : "action-row action-row--inactive";
+    row.dataset.slot = String(action.slot);
+    row.dataset.actionId = textOf(action.id);
+
+    const label = document.createElement("span");
+    label.className = "action-row__label";
+    if (!active) appendText(label, "span", "badge action-row__badge", t("controls.disabledBadge"));
+    label.appendChild(document.createTextNode(textOf(action.label)));
+    row.appendChild(label);
+
+    if (withMouseColumn) {
+      if (hasMouseBadge(action)) {
+        row.appendChild(createFixedMouseBadge(action.mouse_badge));
+      } else {
+        const spacer = document.createElement("span");
+        spacer.className = "action-row__mouse-spacer";
+        spacer.setAttribute("aria-hidden", "true");
+        row.appendChild(spacer);
+      }
+    }
+
+    row.appendChild(createKeyCap(action));
+    // Nothing is sent: the reset is an unsaved change like any other.
+    const reset = createSmallBtn(t("controls.reset"), () =>
+      setBindings(rules.resetActionBinding(viewActions(), state.bindings, action)),
+    );
+    reset.disabled = scancodeOf(action) === action.default;
+    row.appendChild(reset);
+    return row;
+  }
+
+  function renderGroups(container, clusters) {
+    container.replaceChildren();
+    clusters.forEach((cluster, index) => {
+      const section = document.createElement("section");
+      section.className = index === 0 ? "actions-cluster" : "actions-cluster actions-cluster--spaced";
+      const headingRow = document.createElement("div");
+      headingRow.className = "actions-cluster__heading-row";
+      appendText(headingRow, "h3", "actions-cluster__heading", textOf(cluster.title));
+      section.appendChild(headingRow);
+      if (cluster.actions.some((action) => !isActionActive(action))) {
+        appendText(section, "p", "actions-cluster__note", t("controls.inactiveNote"));
+      }
+      const withMouseColumn = cluster.actions.some(hasMouseBadge);
+      const rows = document.createElement("div");
+      rows.className = withMouseColumn ? "actions-cluster__rows actions-cluster__rows--has-mouse" : "actions-cluster__rows";
+      cluster.actions.forEach((action) => rows.appendChild(createActionRow(action, withMouseColumn)));
+      section.appendChild(rows);
+      container.appendChild(section);
+    });
+  }
+
+  function renderActionsList() {
+    const actions = viewActions();
+    const gamepad = actions.filter((action) => action.target === "controls");
+    renderGroups(
+      byId("controller-labels"),
+      gamepad.length > 0 ? [{ title: t("controls.clusters.virtualGamepad"), actions: gamepad }] : [],
+    );
+    const clusters = CONTROLS_LAYOUT.clusters.map((cluster) => ({ title: t(cluster.titleKey), actionIds: cluster.actionIds }));
+    renderGroups(byId("actions-list"), rules.groupedActions(actions, clusters));
+    updateControlsDirtyIndicator();
+  }
+
+  // ---------- Saving ----------
+
+  // The page checks nothing first: the back end's reserved-key and duplicate rules decide, and
+  // their messages reach the player through the failure dialog.
+  async function saveBindings() {
+    const bindings = {};
+    for (const [slot, scancode] of Object.entries(state.bindings)) bindings[slot] = scancode;
+    // What counts as saved is what was sent: keys changed while the back end was writing are
+    // still unsaved afterwards.
+    const sent = rules.serializeBindings(bindings);
+    try {
+      await invoke("save_keybinds", { bindings });
+    } catch (failure) {
+      showDialog({
+        name: "bindingsSaveFailed",
+        title: t("dialogs.bindingsSaveFailed.title"),
+        body: tHtml("dialogs.bindingsSaveFailed.body", { error: failureText(failure) }),
+      });
+      return;
+    }
+    state.snapshot = sent;
+    updateControlsDirtyIndicator();
+    showDialog({
+      name: "bindingsSaved",
+      title: t("dialogs.bindingsSaved.title"),
+      body: tHtml("dialogs.bindingsSaved.body"),
+      buttons: [
+        { label: t("common.backToMenu"), onClick: goMenu },
+        {
+          label: t("common.quit"),
+          onClick: () => {
+            Promise.resolve().then(quitApp).catch(showFatalError);
+          },
+        },
+      ],
+    });
+  }
+
+  // Escape leaves the screen as Back does, as it does in the wizard. A held key that just
+  // cancelled a capture must not go on to leave the screen.
+  function onControlsKey(event) {
+    if (event.key !== "Escape" || event.repeat) return;
+    if (!isShown("screen-controls") || isDialogOpen()) return;
+    event.preventDefault();
+    requestControlsBack();
+  }
+
+  let ready = false;
+
+  // Wires the landing screen's controls button, the footer and Escape; once, however often it
+  // is asked.
+  function init() {
+    if (ready) return;
+    ready = true;
+    byId("landing-controls-button").addEventListener("click", () => {
+      enterControlsFlow();
+    });
+    byId("controls-reset-all-button").addEventListener("click", () => restoreAllBindings());
+    byId("controls-back-button").addEventListener("click", () => requestControlsBack());
+    byId("controls-save-button").addEventListener("click", () => {
+      saveBindings();
+    });
+    document.addEventListener("keydown", onControlsKey);
+  }
+
+  page.controlsScreen = Object.freeze({
+    init,
+    enterControlsFlow,
+    editing,
+    setBindings,
+    renderActionsList,
+    focusKeyCap,
+  });
+  if (typeof module === "object" && module.exports) module.exports = page.controlsScreen;
+})(typeof window !== "undefined" ? window : globalThis);

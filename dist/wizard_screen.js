@@ -1,0 +1,431 @@
+// The mod wizard screen: entering it, the option cards of the step on screen with their grid,
+// the progress bar and the footer, choosing with the mouse or the keyboard, Next and Back, and
+// the save with its outcome dialogs. The answers' rules live in wizard_answers.js, the cards'
+// previews in previews.js.
+(function (root) {
+  "use strict";
+
+  const page = (root.Tunewright = root.Tunewright || {});
+  const { invoke, setWindowTitle, quitApp } = page.bridge;
+  const { byId, appendText, showScreen, isShown, isDialogOpen, showDialog, goMenu, failureText, showFatalError } =
+    page.screens;
+  const answersRules = page.wizardAnswers;
+  const { applyPreviewThumbMode, mountOptionPreview, releasePreviewMedia, previewWidescreenConfig } = page.previews;
+
+  const state = {
+    wizard: null,
+    projectDir: null,
+    // The folder a save writes into: the game folder found at start-up, else the project folder.
+    outputRoot: null,
+    // The start-up report of mod settings that differ from their defaults.
+    modConfigDrift: null,
+    answers: answersRules.emptyAnswers(),
+    currentStepId: null,
+    // Kept across steps and visits, so the keyboard stays where the player left it.
+    focusedCardIndex: 0,
+    // The text of the last failed save; not null puts Next in its Retry state.
+    applyError: null,
+    applying: false,
+  };
+
+  const isGiven = (value) => value !== undefined && value !== null && value !== "";
+  const isNonEmptyText = (value) => typeof value === "string" && value.trim() !== "";
+  const textOf = (value) => (value === undefined || value === null ? "" : String(value));
+
+  const currentStep = () => answersRules.findStep(state.wizard, state.currentStepId);
+  const previewContext = () => ({
+    projectDir: state.projectDir,
+    meta: (state.wizard && state.wizard.meta) || {},
+    answers: state.answers,
+  });
+
+  // What start-up found: the game folder a save writes into, and whether mod settings differ
+  // from their defaults.
+  function useStartup({ outputRoot, modConfigDrift }) {
+    state.outputRoot = outputRoot;
+    state.modConfigDrift = modConfigDrift;
+  }
+
+  // ---------- Entering and leaving ----------
+
+  function requestModsWizard() {
+    const drift = state.modConfigDrift;
+    if (drift && drift.has_drift === true) {
+      showDialog({
+        name: "settingsWillReset",
+        title: t("dialogs.settingsWillReset.title"),
+        body: tHtml("dialogs.settingsWillReset.body"),
+        buttons: [
+          { label: t("common.cancel") },
+          { label: t("common.continue"), primary: true, onClick: () => enterModsFlow() },
+        ],
+      });
+      return Promise.resolve();
+    }
+    return enterModsFlow();
+  }
+
+  function enterModsFlow() {
+    return Promise.resolve().then(startModsWizard).catch(showFatalError);
+  }
+
+  // Every visit reads the file again and starts with no answers.
+  async function startModsWizard() {
+    const wizard = await invoke("load_wizard", {});
+    await setWindowTitle(wizard.meta.title);
+    state.wizard = wizard;
+    state.projectDir = wizard.project_dir;
+    if (!isGiven(state.outputRoot)) state.outputRoot = wizard.project_dir;
+    state.answers = answersRules.emptyAnswers();
+    state.applyError = null;
+    const first = answersRules.visibleSteps(wizard, state.answers)[0];
+    if (!first) {
+      state.currentStepId = null;
+      throw { errors: [t("mods.noVisibleStep")] };
+    }
+    state.currentStepId = first.id;
+    renderStep();
+    showScreen("screen-question");
+    // The cards were built while the screen was still hidden, where they cannot take the input
+    // focus.
+    focusCard(state.focusedCardIndex);
+  }
+
+  // Previews keep decoding while their screen is hidden; stop them whenever the player leaves
+  // the wizard.
+  function leaveModsWizard() {
+    const grid = byId("options-grid");
+    releasePreviewMedia(grid);
+    // Cards still waiting for a preview address would otherwise start their clips behind the
+    // menu; every visit draws its cards anew.
+    grid.replaceChildren();
+    goMenu();
+  }
+
+  // The single place where "Configure keys" leads. Leaving the wizard first stops its previews
+  // and puts the window title back; the controls screen then opens from the menu, as it would
+  // from its own button.
+  function openControlsAfterSave() {
+    return Promise.resolve()
+      .then(leaveModsWizard)
+      .then(() => page.controlsScreen.enterControlsFlow())
+      .catch(showFatalError);
+  }
+
+  // ---------- Drawing a step ----------
+
+  function renderStep() {
+    const step = currentStep();
+    if (!step) return;
+    renderStepCards(step);
+    updateProgressBar();
+    updateModsFooter();
+  }
+
+  function renderCurrentModsStep() {
+    state.currentStepId = answersRules.stepToShow(state.wizard, state.answers, state.currentStepId);
+    renderStep();
+  }
+
+  const optionCards = () => [...byId("options-grid").querySelectorAll(":scope > .option-card")];
+
+  function buildOptionCard(step, option, selected) {
+    const card = document.createElement("button");
+    card.type = "button";
+    card.className = selected ? "option-card option-card--selected" : "option-card";
+    card.dataset.optionId = option.id;
+    card.setAttribute("aria-pressed", selected ? "true" : "false");
+    card.tabIndex = -1;
+
+    // Spans styled as blocks keep the card valid markup: a button may hold only phrasing
+    // content.
+    const preview = document.createElement("span");
+    preview.className = "option-card__preview preview-thumb";
+    applyPreviewThumbMode(preview, previewContext(), step, option);
+    if (isNonEmptyText(option.badge)) appendText(preview, "span", "option-card__badge badge", option.badge);
+    card.appendChild(preview);
+    mountOptionPreview(preview, previewContext(), step, option);
+
+    appendText(card, "span", "option-card__label", textOf(option.label));
+    if (isNonEmptyText(option.description)) {
+      appendText(card, "span", "option-card__description", option.description);
+    }
+    card.addEventListener("click", () => onCardSelected(card));
+    return card;
+  }
+
+  function renderStepCards(step) {
+    byId("question-text").textContent = textOf(step.question);
+    const grid = byId("options-grid");
+    releasePreviewMedia(grid);
+    grid.replaceChildren();
+    const answer = answersRules.answerOf(state.answers, step.id);
+    answersRules
+      .visibleOptions(step, state.answers)
+      .forEach((option) => grid.appendChild(buildOptionCard(step, option, option.id === answer)));
+
+    const cards = optionCards();
+    if (cards.length === 0) {
+      state.focusedCardIndex = 0;
+    } else {
+      const selected = cards.findIndex((card) => card.classList.contains("option-card--selected"));
+      focusCard(selected >= 0 ? selected : state.focusedCardIndex);
+    }
+    applyOptionsGridLayout();
+    // The first measurement may come before the new cards are laid out.
+    root.requestAnimationFrame(applyOptionsGridLayout);
+  }
+
+  // Makes the card at `index` (clamped to the cards on screen) the one the keyboard is on.
+  function focusCard(index) {
+    const cards = optionCards();
+    if (cards.length === 0) return;
+    const wanted = Number.isFinite(index) ? Math.trunc(index) : 0;
+    const clamped = Math.min(Math.max(wanted, 0), cards.length - 1);
+    state.focusedCardIndex = clamped;
+    cards.forEach((card, position) => {
+      card.tabIndex = position === clamped ? 0 : -1;
+    });
+    cards[clamped].focus();
+  }
+
+  // ---------- Grid, progress and footer ----------
+
+  function optionsGridColumns(cardCount, width) {
+    if (cardCount <= 1) return 1;
+    if (cardCount === 2) return 2;
+    if (cardCount === 3) return width >= 640 ? 3 : 2;
+    if (cardCount === 4) return 2;
+    return width >= 900 ? 3 : 2;
+  }
+
+  function optionsGridMaxWidth(columns) {
+    if (columns <= 1) return "28rem";
+    return `min(100%, calc(${columns} * 35rem + ${columns - 1} * var(--options-gap)))`;
+  }
+
+  function applyOptionsGridLayout() {
+    const grid = byId("options-grid");
+    const count = optionCards().length;
+    if (count === 0) return;
+    const parent = grid.parentElement;
+    const width = (parent && parent.clientWidth) || grid.clientWidth || document.documentElement.clientWidth || 0;
+    const columns = optionsGridColumns(count, width);
+    grid.style.setProperty("--options-cols", String(columns));
+    grid.style.setProperty("--options-grid-max", optionsGridMaxWidth(columns));
+  }
+
+  function observeOptionsGrid() {
+    if (typeof root.ResizeObserver !== "function") return;
+    // Deferred to the next frame: the layout changes the grid's own width, which inside the
+    // callback would count as a resize loop.
+    const observer = new root.ResizeObserver(() => root.requestAnimationFrame(applyOptionsGridLayout));
+    const grid = byId("options-grid");
+    observer.observe(grid);
+    if (grid.parentElement) observer.observe(grid.parentElement);
+  }
+
+  function updateProgressBar() {
+    const percent = answersRules.progressPercent(state.wizard, state.answers, currentStep());
+    byId("progress-bar-fill").style.width = `${percent}%`;
+    byId("progress-bar").setAttribute("aria-valuenow", String(Math.round(percent)));
+  }
+
+  // The footer's buttons: Back and Next wait while a save runs; Next needs an answer unless a
+  // failed save is there to retry; its text says what it will do.
+  function footerState({ applying, applyError, answered, lastStep }) {
+    let nextKey = "mods.nav.next";
+    if (applying) nextKey = "mods.nav.applying";
+    else if (applyError !== null) nextKey = "mods.nav.retry";
+    else if (lastStep) nextKey = "common.save";
+    return { backDisabled: applying, nextDisabled: applying || (!answered && applyError === null), nextKey };
+  }
+
+  function updateModsFooter() {
+    const step = currentStep();
+    const footer = footerState({
+      applying: state.applying,
+      applyError: state.applyError,
+      answered: answersRules.selectedOption(step, state.answers) !== null,
+      lastStep: step !== null && answersRules.nextVisibleStepAfter(state.wizard, state.answers, step) === null,
+    });
+    byId("back-button").disabled = footer.backDisabled;
+    const next = byId("next-button");
+    next.disabled = footer.nextDisabled;
+    next.textContent = t(footer.nextKey);
+  }
+
+  // ---------- Choosing and moving ----------
+
+  function onCardSelected(card) {
+    // What is on screen must stay what was saved.
+    if (state.applying || !card) return;
+    selectOption(card.dataset.optionId);
+  }
+
+  // Steps whose answer changes the previews of the step itself.
+  function rerendersOnChoice(step) {
+    const widescreenStep = previewWidescreenConfig(state.wizard && state.wizard.meta).stepId;
+    return step.id === "hud_layout" || step.id === "hud_scale" || step.id === widescreenStep;
+  }
+
+  function selectOption(optionId) {
+    const step = currentStep();
+    if (!step) return;
+    const option = answersRules.findOption(step, optionId);
+    if (!option) return;
+    state.answers = answersRules.chooseOption(state.wizard, state.answers, step, option);
+    if (rerendersOnChoice(step)) {
+      renderStep();
+      return;
+    }
+    const answer = answersRules.answerOf(state.answers, step.id);
+    let chosenIndex = -1;
+    optionCards().forEach((card, index) => {
+      const isSelected = card.dataset.optionId === answer;
+      card.classList.toggle("option-card--selected", isSelected);
+      card.setAttribute("aria-pressed", isSelected ? "true" : "false");
+      if (card.dataset.optionId === option.id) chosenIndex = index;
+    });
+    if (chosenIndex >= 0) focusCard(chosenIndex);
+    // The answer may show or hide later steps, which changes the step count.
+    updateProgressBar();
+    updateModsFooter();
+  }
+
+  function goModsNext() {
+    if (!state.wizard || state.applying) return Promise.resolve();
+    if (state.applyError !== null) {
+      state.applyError = null;
+      return applyModsOutputs();
+    }
+    const step = currentStep();
+    if (answersRules.selectedOption(step, state.answers) === null) return Promise.resolve();
+    const next = answersRules.nextVisibleStepAfter(state.wizard, state.answers, step);
+    if (!next) return applyModsOutputs();
+    state.currentStepId = next.id;
+    renderCurrentModsStep();
+    return Promise.resolve();
+  }
+
+  function goModsBack() {
+    if (!state.wizard || state.applying) return;
+    const previous = answersRules.previousVisibleStep(state.wizard, state.answers, currentStep());
+    if (!previous) {
+      leaveModsWizard();
+      return;
+    }
+    state.applyError = null;
+    state.currentStepId = previous.id;
+    renderCurrentModsStep();
+  }
+
+  // ---------- Saving ----------
+
+  function refocusCard() {
+    if (optionCards().length > 0) focusCard(state.focusedCardIndex);
+  }
+
+  async function applyModsOutputs() {
+    state.applying = true;
+    updateModsFooter();
+    try {
+      const ops = answersRules.collectWrites(state.wizard, state.answers);
+      await invoke("apply_outputs", { outputRoot: state.outputRoot, ops });
+      state.applyError = null;
+      showDialog({
+        name: "modSettingsApplied",
+        title: t("dialogs.modSettingsApplied.title"),
+        body: tHtml("dialogs.modSettingsApplied.body"),
+        buttons: [
+          { label: t("common.backToMenu"), onClick: leaveModsWizard },
+          { label: t("dialogs.modSettingsApplied.configureHotkeys"), primary: true, onClick: openControlsAfterSave },
+          {
+            label: t("common.quit"),
+            onClick: () => {
+              Promise.resolve().then(quitApp).catch(showFatalError);
+            },
+          },
+        ],
+      });
+    } catch (failure) {
+      state.applyError = failureText(failure);
+      showDialog({
+        name: "modSettingsFailed",
+        title: t("dialogs.modSettingsFailed.title"),
+        body: tHtml("dialogs.modSettingsFailed.body", { error: state.applyError }),
+        // The usual single OK, which also hands the keyboard back to the cards.
+        buttons: [{ label: t("common.ok"), primary: true, onClick: refocusCard }],
+      });
+    } finally {
+      state.applying = false;
+      updateModsFooter();
+    }
+  }
+
+  // ---------- Keyboard ----------
+
+  const MODS_KEYS = Object.freeze({
+    Escape: "back",
+    PageUp: "previous",
+    ArrowLeft: "previous",
+    PageDown: "next",
+    ArrowRight: "next",
+    Enter: "choose",
+  });
+
+  function onModsKey(event) {
+    const action = Object.prototype.hasOwnProperty.call(MODS_KEYS, event.key) ? MODS_KEYS[event.key] : undefined;
+    if (action === undefined) return;
+    if (!state.wizard || !isShown("screen-question") || isDialogOpen()) return;
+    const cards = optionCards();
+    if (cards.length === 0) return;
+    // Enter on a focused Back or Save button presses that button, as the player sees it
+    // highlighted.
+    if (action === "choose" && (event.target === byId("back-button") || event.target === byId("next-button"))) return;
+    event.preventDefault();
+    // Back and Next are disabled while saving; the keys follow them.
+    if (state.applying) return;
+    const index = state.focusedCardIndex;
+    if (action === "back") {
+      goModsBack();
+    } else if (action === "previous") {
+      if (index <= 0) goModsBack();
+      else focusCard(index - 1);
+    } else if (action === "next") {
+      if (index >= cards.length - 1) goModsNext();
+      else focusCard(index + 1);
+    } else {
+      onCardSelected(cards[Math.min(Math.max(index, 0), cards.length - 1)]);
+    }
+  }
+
+  let ready = false;
+
+  // Wires the landing screen's wizard button, the footer and the keys; once, however often it
+  // is asked.
+  function init() {
+    if (ready) return;
+    ready = true;
+    byId("landing-mods-button").addEventListener("click", () => {
+      requestModsWizard();
+    });
+    byId("back-button").addEventListener("click", () => goModsBack());
+    byId("next-button").addEventListener("click", () => {
+      goModsNext();
+    });
+    document.addEventListener("keydown", onModsKey);
+    observeOptionsGrid();
+  }
+
+  page.wizardScreen = Object.freeze({
+    init,
+    useStartup,
+    requestModsWizard,
+    applyOptionsGridLayout,
+    optionsGridColumns,
+    optionsGridMaxWidth,
+    footerState,
+  });
+  if (typeof module === "object" && module.exports) module.exports = page.wizardScreen;
+})(typeof window !== "undefined" ? window : globalThis);
