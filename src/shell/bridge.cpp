@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <utility>
 
 #include "core/json_reader.hpp"
@@ -27,7 +28,36 @@ struct Field {
 struct Services {
     const Dispatcher& dispatcher;
     WindowControl& window;
+    const PageAccess& access;
 };
+
+// Commands that write into a folder the page names, and the argument that names it. The
+// command-line companion's user names any folder on purpose; the page, which one injected script
+// could take over, may only name the game folder or the wizard's folder.
+struct FolderArgument {
+    std::string_view command;
+    std::string_view argument;
+};
+constexpr FolderArgument kFolderArguments[] = {{"apply_outputs", "outputRoot"}};
+
+// Why the page may not run this command with these arguments, if it may not. A folder argument of
+// the wrong kind is left to the command, whose argument check refuses it before writing.
+std::optional<std::string> refusal(const PageAccess& access, std::string_view command,
+                                   const Json& args) {
+    for (const FolderArgument& folder : kFolderArguments) {
+        if (folder.command != command || !args.is_object()) {
+            continue;
+        }
+        const auto named = args.find(std::string(folder.argument));
+        if (named != args.end() && named->is_string() &&
+            !access.admits_output_root(named->get_ref<const std::string&>())) {
+            return std::string(command) + " may only write into the game folder or the wizard's "
+                                          "folder, not " +
+                   to_compact(*named);
+        }
+    }
+    return std::nullopt;
+}
 
 // A handler answers with the reply that settles the page's call (resolved or rejected with the
 // reply's value), or refuses the call with a message, which the page receives as the rejection.
@@ -52,8 +82,12 @@ std::string text_of(const Json& message, std::string_view field) {
 
 Result<Reply> run_command(Services& services, const Json& message) {
     const std::string command = text_of(message, "command");
-    const auto args = message.find("args");
-    auto reply = services.dispatcher.dispatch(command, args != message.end() ? *args : Json::object());
+    const auto given = message.find("args");
+    const Json args = given != message.end() ? *given : Json::object();
+    if (auto refused = refusal(services.access, command, args)) {
+        return fail(*refused);
+    }
+    auto reply = services.dispatcher.dispatch(command, args);
     if (!reply) {
         return fail("command " + command + " not found");
     }
@@ -185,13 +219,26 @@ std::vector<std::string_view> bridge_operation_names() {
     return names;
 }
 
-const std::string& bridge_script() {
-    static const std::string script = std::string(R"js((() => {
+std::string new_bridge_key() {
+    std::random_device random;
+    std::string key;
+    static const char* const kHex = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) {
+        key += kHex[random() & 0x0F];
+    }
+    return key;
+}
+
+std::string bridge_script(std::string_view key) {
+    return std::string(R"js((() => {
   "use strict";
   const handler = window.webkit.messageHandlers.)js") +
-                                      std::string(kBridgeName) + R"js(;
+           std::string(kBridgeName) + R"js(;
+  // Taken now, before any page script runs, so that no page script can read the key on its way.
+  const stringify = JSON.stringify;
+  const key = ")js" + std::string(key) + R"js(";
   const call = (message) =>
-    handler.postMessage(JSON.stringify(message)).then((text) => {
+    handler.postMessage(stringify({ ...message, key })).then((text) => {
       const reply = JSON.parse(text);
       if (reply.ok === true) return reply.value;
       throw reply.error;
@@ -204,10 +251,9 @@ const std::string& bridge_script() {
     localFileUrl,
 )js" + methods() + R"js(  });
   Object.defineProperty(window, ")js" + std::string(kBridgeName) +
-                                      R"js(", { value: api, enumerable: true });
+           R"js(", { value: api, enumerable: true });
 })();
 )js";
-    return script;
 }
 
 std::string Bridge::handle(std::string_view message) noexcept {
@@ -217,6 +263,10 @@ std::string Bridge::handle(std::string_view message) noexcept {
             return refused("the program did not understand the request");
         }
         const Json& request = *parsed;
+        const auto key = request.find("key");
+        if (key == request.end() || !key->is_string() || key->get_ref<const std::string&>() != key_) {
+            return refused("the request did not come from the program's page");
+        }
         const auto op = request.find("op");
         const std::string name = op != request.end() && op->is_string() ? op->get<std::string>() : "";
         const Operation* operation = find_operation(name);
@@ -226,7 +276,7 @@ std::string Bridge::handle(std::string_view message) noexcept {
         if (auto problem = misfit(*operation, request)) {
             return refused(*problem);
         }
-        Services services{dispatcher_, window_};
+        Services services{dispatcher_, window_, access_};
         const auto answer = operation->handle(services, request);
         return answer ? encoded(*answer) : refused(answer.error());
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/commands.hpp"
+#include "shell/page_access.hpp"
 
 namespace tunewright::shell {
 
@@ -32,20 +33,31 @@ std::vector<std::string_view> bridge_operation_names();
 // {"op": name, fields...}; the reply is {"ok": true, "value": ...} or {"ok": false, "error": ...},
 // and the object turns the latter into a rejection carrying the error value exactly as the back
 // end answered. Written from the same table that routes the messages, so the two always agree.
-const std::string& bridge_script();
+// Every message carries the key, which only this object holds: the shell injects it into the top
+// frame alone, so nothing else that could post to the channel (a child frame) gets an answer.
+std::string bridge_script(std::string_view key);
+
+// A key no page could guess, new for every run.
+std::string new_bridge_key();
 
 // The native side: answers one message. Only the bridge's operations are admitted, each with the
-// fields it needs; any other message is refused. Never throws.
+// fields it needs and the bridge's key; any other message is refused. A command that writes into
+// a folder the page names is admitted only for a folder the page may write to. Never throws.
 class Bridge {
 public:
-    Bridge(Dispatcher dispatcher, WindowControl& window)
-        : dispatcher_(std::move(dispatcher)), window_(window) {}
+    Bridge(Dispatcher dispatcher, WindowControl& window, PageAccess access, std::string key)
+        : dispatcher_(std::move(dispatcher)),
+          window_(window),
+          access_(std::move(access)),
+          key_(std::move(key)) {}
 
     std::string handle(std::string_view message) noexcept;
 
 private:
     Dispatcher dispatcher_;
     WindowControl& window_;
+    PageAccess access_;
+    std::string key_;
 };
 
 }  // namespace tunewright::shell

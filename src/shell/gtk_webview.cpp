@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/bridge.hpp"
@@ -20,7 +22,10 @@ constexpr const char* kOrigin = "tunewright://app";
 class GtkShell final : public WindowControl {
 public:
     GtkShell(const AppContext& context, const Environment& env)
-        : context_(context), bridge_(Dispatcher(env), *this) {}
+        : context_(context),
+          access_(PageAccess::find(env)),
+          key_(new_bridge_key()),
+          bridge_(Dispatcher(env), *this, access_, key_) {}
 
     Result<void> run();
 
@@ -60,8 +65,18 @@ private:
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
                                       gpointer data) noexcept;
 
+    // Compiles the rules limiting what the page may load and adds them before the page is loaded,
+    // so that no load ever runs unfiltered; the page loads only once they are in place.
+    void filter_then_load(WebKitUserContentManager* content);
+    static void on_filter_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept;
+
     const AppContext& context_;
+    const PageAccess access_;
+    const std::string key_;
     Bridge bridge_;
+    WebKitUserContentManager* content_ = nullptr;
+    std::string filter_folder_;
+    std::optional<std::string> failure_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
 };
@@ -87,11 +102,10 @@ void GtkShell::serve_page(WebKitURISchemeRequest* request, gpointer data) noexce
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
     webkit_uri_scheme_response_set_status(response, 200, nullptr);
     webkit_uri_scheme_response_set_content_type(response, page->content_type.c_str());
-    // fetch() reads the type from the headers; the page's scheme is marked local (for file://
-    // previews), which makes its own requests cross-origin, hence the allow-origin header.
+    // The page fetches nothing: its scripts, style sheet and picture load as plain elements,
+    // which need no cross-origin header, so none is sent.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Content-Type", page->content_type.c_str());
-    soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
@@ -166,9 +180,9 @@ Result<void> GtkShell::run() {
     g_object_unref(data_manager);
     webkit_web_context_register_uri_scheme(web_context, kScheme, serve_page, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
-    // A local page may load file:// media, the only route on which previews can play video.
+    // A local page may load file:// media, the only route on which previews can play video; the
+    // content filter below narrows that to the wizard's folder.
     webkit_security_manager_register_uri_scheme_as_local(security, kScheme);
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
     if (context_.automation_allowed) {
         webkit_web_context_set_automation_allowed(web_context, TRUE);
         g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), this);
@@ -181,7 +195,7 @@ Result<void> GtkShell::run() {
     g_signal_connect(content, ("script-message-with-reply-received::" + channel).c_str(),
                      G_CALLBACK(on_message), this);
     WebKitUserScript* script = webkit_user_script_new(
-        bridge_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        bridge_script(key_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
@@ -190,7 +204,6 @@ Result<void> GtkShell::run() {
                                          "user-content-manager", content,
                                          "is-controlled-by-automation",
                                          context_.automation_allowed ? TRUE : FALSE, nullptr));
-    g_object_unref(content);
     g_object_unref(web_context);
 
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
@@ -224,9 +237,60 @@ Result<void> GtkShell::run() {
         show();
     }
 
-    webkit_web_view_load_uri(view_, (std::string(kOrigin) + settings_.start_page).c_str());
-    gtk_main();
+    filter_then_load(content);
+    g_object_unref(content);
+    if (!failure_) {
+        gtk_main();
+    }
+    if (!filter_folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(filter_folder_, ignored);
+    }
+    if (failure_) {
+        return fail(*failure_);
+    }
     return {};
+}
+
+void GtkShell::filter_then_load(WebKitUserContentManager* content) {
+    // The compiled rules need a folder of their own; nothing of it outlives the run.
+    gchar* folder = g_dir_make_tmp("tunewright-XXXXXX", nullptr);
+    if (folder == nullptr) {
+        failure_ = "cannot make a folder for the page's content rules";
+        return;
+    }
+    filter_folder_ = folder;
+    g_free(folder);
+    content_ = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content));
+    WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(filter_folder_.c_str());
+    const std::string rules = local_file_rules(access_);
+    GBytes* source = g_bytes_new(rules.data(), rules.size());
+    webkit_user_content_filter_store_save(store, "local-files", source, nullptr, on_filter_compiled,
+                                          this);
+    g_bytes_unref(source);
+    g_object_unref(store);
+}
+
+void GtkShell::on_filter_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept {
+    auto* shell = static_cast<GtkShell*>(data);
+    GError* error = nullptr;
+    WebKitUserContentFilter* filter = webkit_user_content_filter_store_save_finish(
+        WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
+    if (filter == nullptr) {
+        // Without the rules the page could load any file on disk: better not to start at all.
+        shell->failure_ = std::string("cannot compile the page's content rules: ") +
+                          (error != nullptr ? error->message : "unknown error");
+        if (error != nullptr) g_error_free(error);
+        g_object_unref(shell->content_);
+        gtk_main_quit();
+        return;
+    }
+    webkit_user_content_manager_add_filter(shell->content_, filter);
+    webkit_user_content_filter_unref(filter);
+    g_object_unref(shell->content_);
+    shell->content_ = nullptr;
+    webkit_web_view_load_uri(shell->view_,
+                             (std::string(kOrigin) + shell->context_.window.start_page).c_str());
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ test("without portable.txt the error screen shows the exact line", async () => {
   });
 });
 
-test("media anywhere on disk loads through the local-file address, and video seeks", async () => {
+test("media in the wizard's folder loads through the local-file address, and video seeks", async () => {
   const folder = gameFolder("media");
-  const media = path.join(folder, "media dir #1");
+  const media = path.join(folder, "quickforge", "media dir #1 (100%)");
   fs.mkdirSync(media);
   fs.copyFileSync(path.join(here, "fixtures/clip.webm"), path.join(media, "clip 100%.webm"));
   fs.copyFileSync(path.join(here, "fixtures/picture.png"), path.join(media, "picture?.png"));
@@ -107,11 +107,12 @@ test("the page cannot leave its own files, and the bridge admits only its operat
         `const done = arguments[arguments.length - 1];
          (${script})().then((value) => done({ value }), (error) => done({ error }));`,
       );
+    // Straight to the channel, without the key only the page's bridge object holds.
     assert.deepEqual(
       await call(`() => window.webkit.messageHandlers.tunewright
-                    .postMessage(JSON.stringify({ op: "window.setSize", width: 10 }))
+                    .postMessage(JSON.stringify({ op: "window.close" }))
                     .then((text) => { const r = JSON.parse(text); if (!r.ok) throw r.error; })`),
-      { error: "operation window.setSize is not allowed" },
+      { error: "the request did not come from the program's page" },
     );
     assert.deepEqual(await call(`() => tunewright.invoke("Load_wizard")`), {
       error: "command Load_wizard not found",
@@ -126,6 +127,78 @@ test("the page cannot leave its own files, and the bridge admits only its operat
     // Replies keep the key order of the records.
     const bootstrap = await call(`() => tunewright.invoke("bootstrap_runtime")`);
     assert.deepEqual(Object.keys(bootstrap.value), ["portable_root", "mod_config_drift", "version_note"]);
+  });
+});
+
+// What one injected script could do with the page, tried in the real window: nothing of it may
+// run, load or write outside what the page needs.
+test("a script that took the page over can run nothing, frame nothing, load no other file and save nowhere else", async () => {
+  const folder = gameFolder("confined");
+  const project = path.join(folder, "quickforge");
+  fs.copyFileSync(path.join(here, "fixtures/picture.png"), path.join(project, "inside.png"));
+  fs.copyFileSync(path.join(here, "fixtures/picture.png"), path.join(folder, "outside.png"));
+  fs.writeFileSync(path.join(project, "evil.js"), "window.fromFile = true;");
+  await withApp(folder, async (driver) => {
+    await shownScreen(driver, "screen-landing");
+    const load = (file) =>
+      driver.executeAsync(
+        `const done = arguments[arguments.length - 1];
+         const img = new Image();
+         img.onload = () => done("loaded");
+         img.onerror = () => done("blocked");
+         img.src = tunewright.localFileUrl(arguments[0]);`,
+        [file],
+      );
+    assert.equal(await load(path.join(project, "inside.png")), "loaded");
+    assert.equal(await load(path.join(folder, "outside.png")), "blocked");
+    assert.equal(await load("/etc/hostname"), "blocked");
+
+    const ran = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const inline = document.createElement("script");
+       inline.textContent = "window.inlineRan = true;";
+       document.head.append(inline);
+       const fromFile = document.createElement("script");
+       fromFile.src = tunewright.localFileUrl(arguments[0]);
+       fromFile.onload = fromFile.onerror = () =>
+         setTimeout(() => done({ inline: window.inlineRan === true, file: window.fromFile === true }), 200);
+       document.head.append(fromFile);`,
+      [path.join(project, "evil.js")],
+    );
+    assert.deepEqual(ran, { inline: false, file: false });
+
+    // A frame of the program's own page stays empty, and whatever a frame posts to the channel
+    // goes unanswered without the key.
+    const framed = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const frame = document.createElement("iframe");
+       frame.src = "tunewright://app/index.html";
+       document.body.append(frame);
+       setTimeout(async () => {
+         let title = null;
+         try { title = frame.contentDocument && frame.contentDocument.title; } catch (e) { title = "cross-origin"; }
+         const channel = frame.contentWindow && frame.contentWindow.webkit &&
+           frame.contentWindow.webkit.messageHandlers && frame.contentWindow.webkit.messageHandlers.tunewright;
+         let reply = "no channel";
+         if (channel) reply = JSON.parse(await channel.postMessage(JSON.stringify({ op: "window.close" }))).error;
+         done({ title, reply });
+       }, 1000);`,
+    );
+    assert.notEqual(framed.title, "Gallowind", JSON.stringify(framed));
+    assert.ok(["no channel", "the request did not come from the program's page"].includes(framed.reply), JSON.stringify(framed));
+
+    const elsewhere = path.join(path.dirname(folder), "elsewhere");
+    const saved = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       tunewright.invoke("apply_outputs", { outputRoot: arguments[0], ops: [{ file: "x.json", path: "k", value: "v" }] })
+         .then(() => done("saved"), (error) => done(error));`,
+      [elsewhere],
+    );
+    assert.equal(
+      saved,
+      `apply_outputs may only write into the game folder or the wizard's folder, not ${JSON.stringify(elsewhere)}`,
+    );
+    assert.equal(fs.existsSync(elsewhere), false);
   });
 });
 

@@ -17,6 +17,7 @@ namespace tunewright::shell {
 namespace {
 
 using tunewright::testing::TempDir;
+namespace fs = std::filesystem;
 
 std::string dist_file(const std::string& name) {
     std::ifstream in(std::string(DIST_DIR) + "/" + name, std::ios::binary);
@@ -99,6 +100,13 @@ public:
     void close() override { calls.push_back("close"); }
 };
 
+// A message as the page's bridge object sends it, with the bridge's key.
+std::string keyed(std::string_view message) {
+    std::string text(message);
+    if (text.starts_with("{")) text.insert(1, R"("key":"the-key",)");
+    return text;
+}
+
 // A bridge in a folder with no game around it, whose window records what it is asked to do.
 class BridgeTest : public ::testing::Test {
 protected:
@@ -107,9 +115,12 @@ protected:
         const char* reply;
     };
 
+    std::string handle(std::string_view message) { return bridge.handle(keyed(message)); }
+
     TempDir empty;
     RecordingWindow window;
-    Bridge bridge{Dispatcher(Environment{std::nullopt, empty.path()}), window};
+    Environment env{std::nullopt, empty.path()};
+    Bridge bridge{Dispatcher(env), window, PageAccess::find(env), "the-key"};
 };
 
 TEST_F(BridgeTest, AnswersEachAdmittedOperation) {
@@ -130,7 +141,7 @@ TEST_F(BridgeTest, AnswersEachAdmittedOperation) {
         {R"({"op":"window.close"})", R"({"ok":true,"value":null})"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(bridge.handle(c.message), c.reply) << c.message;
+        EXPECT_EQ(handle(c.message), c.reply) << c.message;
     }
     EXPECT_EQ(window.calls,
               (std::vector<std::string>{"title:Gallowind", "fullscreen:on", "show", "close"}));
@@ -154,16 +165,74 @@ TEST_F(BridgeTest, RefusesEverythingElseBeforeAnythingRuns) {
         {R"(["invoke"])", "the program did not understand the request"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(bridge.handle(c.message), "{\"ok\":false,\"error\":\"" + std::string(c.reply) + "\"}")
+        EXPECT_EQ(handle(c.message), "{\"ok\":false,\"error\":\"" + std::string(c.reply) + "\"}")
             << c.message;
     }
+    // Only the page's bridge object holds the key: a message without it, or with another, posted
+    // by anything else that reaches the channel, is refused whatever it asks.
+    for (const char* message : {R"({"op":"window.close"})", R"({"key":"guess","op":"window.close"})",
+                                R"({"key":5,"op":"window.close"})"}) {
+        EXPECT_EQ(bridge.handle(message),
+                  R"({"ok":false,"error":"the request did not come from the program's page"})")
+            << message;
+    }
     EXPECT_TRUE(window.calls.empty());
+}
+
+// The page may save only into the game folder found at start-up or the wizard's folder, however
+// it spells them; any other folder is refused before the back end runs, so a script that took the
+// page over cannot create or edit files elsewhere.
+TEST(Bridge, AdmitsSavesOnlyIntoTheGameFolderOrTheWizardsFolder) {
+    TempDir scratch;
+    const fs::path game = scratch / "game";
+    scratch.write("game/portable.txt", "");
+    scratch.write("game/quickforge/wizard.toml", "");
+    scratch.write("elsewhere/keep.json", "{}");
+    fs::create_symlink(game, scratch / "link-to-game");
+    const Environment env{std::nullopt, game};
+    RecordingWindow window;
+    Bridge bridge(Dispatcher(env), window, PageAccess::find(env), "the-key");
+    const auto save_into = [&](const std::string& root) {
+        return bridge.handle(keyed(R"({"op":"invoke","command":"apply_outputs","args":{"outputRoot":)" +
+                                   Json(root).dump() + R"(,"ops":[{"file":"a.json","path":"k","value":"v"}]}})"));
+    };
+    for (const fs::path& admitted : {game, game / "quickforge", game / "quickforge/..",
+                                     scratch / "link-to-game", game / "."}) {
+        EXPECT_EQ(save_into(admitted.string()), R"({"ok":true,"value":null})") << admitted;
+    }
+    EXPECT_TRUE(fs::exists(game / "a.json"));
+    EXPECT_TRUE(fs::exists(game / "quickforge/a.json"));
+    for (const fs::path& refused : {scratch / "elsewhere", game / "../elsewhere", game / "mods",
+                                    fs::path("/"), fs::path("")}) {
+        const std::string message = "apply_outputs may only write into the game folder or the "
+                                    "wizard's folder, not " + Json(refused.string()).dump();
+        EXPECT_EQ(save_into(refused.string()), R"({"ok":false,"error":)" + Json(message).dump() + "}");
+    }
+    EXPECT_FALSE(fs::exists(scratch / "elsewhere/a.json"));
+    EXPECT_FALSE(fs::exists(game / "mods"));
+}
+
+TEST(PageAccess, LetsThePageLoadImagesAndClipsOnlyFromTheWizardsFolder) {
+    EXPECT_EQ(file_url_of_folder("/games/My Game (2026)/quickforge"),
+              "file:///games/My%20Game%20(2026)/quickforge/");
+    EXPECT_EQ(file_url_of_folder("/g/caf\xC3\xA9#1/"), "file:///g/caf%C3%A9%231/");
+
+    PageAccess access;
+    EXPECT_EQ(local_file_rules(access),
+              R"([{"trigger":{"url-filter":"^file:"},"action":{"type":"block"}},)"
+              R"({"trigger":{"url-filter":".*","resource-type":["document"],"load-context":["child-frame"]},"action":{"type":"block"}}])");
+    access.project_folder = "/games/My Game (2026)/quickforge";
+    EXPECT_EQ(local_file_rules(access),
+              R"([{"trigger":{"url-filter":"^file:"},"action":{"type":"block"}},)"
+              R"({"trigger":{"url-filter":"^file:///games/My%20Game%20\\(2026\\)/quickforge/",)"
+              R"("url-filter-is-case-sensitive":true,"resource-type":["image","media"]},"action":{"type":"ignore-previous-rules"}},)"
+              R"({"trigger":{"url-filter":".*","resource-type":["document"],"load-context":["child-frame"]},"action":{"type":"block"}}])");
 }
 
 // The page's object is written from the table that routes the messages: one method for each
 // operation, sending the fields the bridge checks.
 TEST(Bridge, GivesThePageOneMethodPerOperation) {
-    const std::string& script = bridge_script();
+    const std::string script = bridge_script("0123abcd");
     const char* methods[] = {
         R"(    invoke: (command, args) => call({ op: "invoke", command: String(command), args: args === undefined ? {} : args }),)",
         R"(    joinPath: (folder, relative) => call({ op: "joinPath", folder: String(folder), relative: String(relative) }),)",
@@ -184,6 +253,10 @@ TEST(Bridge, GivesThePageOneMethodPerOperation) {
     const auto names = bridge_operation_names();
     EXPECT_EQ(sent, std::vector<std::string>(names.begin(), names.end()));
     EXPECT_NE(script.find("window.webkit.messageHandlers.tunewright;"), std::string::npos);
+    EXPECT_NE(script.find(R"(const key = "0123abcd";)"), std::string::npos);
+    EXPECT_NE(script.find("handler.postMessage(stringify({ ...message, key }))"), std::string::npos);
+    EXPECT_NE(new_bridge_key(), new_bridge_key());
+    EXPECT_EQ(new_bridge_key().size(), 32u);
     EXPECT_NE(script.find(R"(Object.defineProperty(window, "tunewright",)"), std::string::npos);
 }
 
