@@ -10,7 +10,7 @@ namespace tunewright::shell {
 
 struct AppIdentity {
     std::string name = "tunewright";
-    std::string version = "0.1.0";
+    std::string version = TUNEWRIGHT_VERSION;  // project() in CMakeLists.txt
     std::string identifier = "dev.tunewright";
     std::string description = "Configuration wizard engine for modding projects";
 };
