@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root) and builds into build/.
 # Quick when everything is already there: apt is only asked when a package is missing.
-# Usage: setup.sh [--tests] [TARGET...]
-#   --tests  also install what the tests run with
-#   TARGET   build only these (default: everything)
+# Usage: setup.sh [--tests] [--no-build] [TARGET...]
+#   --tests     also install what the tests run with
+#   --no-build  install only
+#   TARGET      build only these (default: everything)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -16,11 +17,24 @@ packages=(
     gstreamer1.0-plugins-good gstreamer1.0-gl
     googletest libgtest-dev
 )
-if [[ "${1:-}" == "--tests" ]]; then
+tests=0
+build=1
+while [[ "${1:-}" == --* ]]; do
+    case $1 in
+        --tests) tests=1 ;;
+        --no-build) build=0 ;;
+        *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
+    esac
     shift
+done
+if ((tests)); then
     packages+=(xvfb xauth dbus openbox x11-utils webkit2gtk-driver)
     # The page tests run on the machine's Node.js when it has one; Debian's otherwise.
     command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+    # The sanitizer and fuzzing builds (scripts/sanitizer-env.sh names the version): clang, its
+    # runtimes (libFuzzer, ASan, UBSan: libclang_rt.fuzzer-x86_64.a and the others) and the
+    # symbolizer that puts file names and lines into their reports.
+    packages+=(clang-16 libclang-rt-16-dev llvm-16)
 fi
 
 missing=()
@@ -36,6 +50,7 @@ if ((${#missing[@]})); then
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+((build)) || exit 0
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for target in "$@"; do
