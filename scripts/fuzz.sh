@@ -29,8 +29,9 @@ scratch=$(mktemp -d /dev/shm/tunewright-fuzz.XXXXXX 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TW_FUZZ_SCRATCH=$scratch
 
-# Real files are a few KB; the readers must stay linear and small in memory well beyond that.
-limits=(-max_len=131072 -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=256)
+# Real files are a few KB. Well beyond that the readers must stay linear (a unit of 128 KiB
+# takes well under a second under the sanitizers) and small in memory.
+limits=(-max_len=131072 -timeout=3 -rss_limit_mb=2048 -malloc_limit_mb=256)
 
 # Seeds: the demo game's files and the tests' fixture files of each target's kind, plus the
 # hand-made seeds of tests/fuzz/seeds/TARGET. The controls target takes the file's index first.
@@ -55,8 +56,17 @@ passed=0
 failed=0
 summary=()
 report() {  # report LOG: the sanitizer's or libFuzzer's account of the finding
-    grep -m1 -A60 -E '^==[0-9]+==ERROR|runtime error:|broken promise:|fuzz set-up failed:|ERROR: libFuzzer' "$1" |
-        grep -v -E '^(NEW_FUNC|\s+NEW_FUNC)'
+    # From the first line of the report on, with a run of alike stack frames (a recursion)
+    # shown once.
+    grep -A400 -E '^==[0-9]+==.?ERROR|runtime error:|broken promise:|fuzz set-up failed:' "$1" |
+        grep -v 'NEW_FUNC' |
+        awk '/^ *#[0-9]+ 0x/ { frame = $0; sub(/^ *#[0-9]+ 0x[0-9a-f]+ /, "", frame)
+                                if (frame == last) { alike++; next }
+                                if (alike) print "    ... " alike " more frames alike"
+                                alike = 0; last = frame; print; next }
+             { if (alike) print "    ... " alike " more frames alike"; alike = 0; last = ""; print }
+             END { if (alike) print "    ... " alike " more frames alike" }' |
+        head -60
 }
 for target in "${targets[@]}"; do
     binary="$build/fuzz_$target"
