@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root) and builds into build/.
 # Quick when everything is already there: apt is only asked when a package is missing.
-# Usage: setup.sh [--tests | --packages] [TARGET...]
+# Usage: setup.sh [--tests] [--packages | --no-build] [TARGET...]
 #   --tests     also install what the tests run with
 #   --packages  only install what building the packages needs (scripts/package.sh builds them)
+#   --no-build  install only
 #   TARGET      build only these (default: everything)
 set -euo pipefail
 
@@ -19,17 +20,27 @@ packages=(
     # Manual pages, icon renderings, and the Debian package's dependencies.
     scdoc librsvg2-bin gzip dpkg-dev file
 )
-mode="${1:-}"
-if [[ "$mode" == "--packages" ]]; then
+tests=0
+build=1
+while [[ "${1:-}" == --* ]]; do
+    case $1 in
+        --tests) tests=1 ;;
+        --packages | --no-build) build=0 ;;
+        *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
+    esac
     shift
-elif [[ "$mode" == "--tests" ]]; then
-    shift
+done
+if ((tests)); then
     packages+=(xvfb xauth dbus openbox x11-utils webkit2gtk-driver)
     # The package tests: checkers, the window closed through the window manager, the files it
     # opens, and the desktop entry launched.
     packages+=(lintian desktop-file-utils appstream wmctrl inotify-tools libglib2.0-bin)
     # The page tests run on the machine's Node.js when it has one; Debian's otherwise.
     command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+    # The sanitizer and fuzzing builds (scripts/sanitizer-env.sh names the version): clang, its
+    # runtimes (libFuzzer, ASan, UBSan: libclang_rt.fuzzer-x86_64.a and the others) and the
+    # symbolizer that puts file names and lines into their reports.
+    packages+=(clang-14 libclang-rt-14-dev llvm-14)
 fi
 
 missing=()
@@ -45,10 +56,7 @@ if ((${#missing[@]})); then
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [[ "$mode" == "--packages" ]]; then
-    exit 0
-fi
-
+((build)) || exit 0
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for target in "$@"; do

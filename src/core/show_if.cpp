@@ -38,7 +38,9 @@ void validate_show_if(const std::string& context, const toml::table& table,
         errors.push_back(context + ": " + parsed.error());
         return;
     }
-    for (const auto& [step, value] : *parsed) {
+    for (const auto& entry : *parsed) {
+        const std::string& step = entry.first;
+        const ShowIfValue& value = entry.second;
         const auto known = steps.find(step);
         if (known == steps.end()) {
             errors.push_back(context + ": show_if references unknown step \"" + step + "\".");
