@@ -5,7 +5,7 @@
 #include "core/apply_outputs.hpp"
 #include "core/controls_save.hpp"
 #include "core/controls_view.hpp"
-#include "core/drift.hpp"
+#include "core/bootstrap.hpp"
 #include "core/json_record.hpp"
 #include "core/text.hpp"
 #include "core/wizard_load.hpp"
