@@ -1,6 +1,7 @@
 #include "core/controls_files.hpp"
 
 #include <limits>
+#include <set>
 
 #include "core/embedded.hpp"
 #include "core/file_io.hpp"
@@ -72,6 +73,13 @@ std::optional<std::uint32_t> as_scancode(const Json& value) {
 
 std::string default_keybinds_target() {
     return "keybinds";
+}
+
+std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue) {
+    std::set<std::uint32_t> reserved(std::begin(kBuiltinReservedScancodes),
+                                     std::end(kBuiltinReservedScancodes));
+    reserved.insert(catalogue.blacklist.begin(), catalogue.blacklist.end());
+    return {reserved.begin(), reserved.end()};
 }
 
 fs::path keybind_actions_path(const fs::path& game_folder) {

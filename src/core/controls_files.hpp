@@ -60,6 +60,13 @@ struct KeybindActionsFile {
     std::vector<GamepadButton> gamepad;
 };
 
+// Enter, Escape and Backspace drive the game's menus; no action may take them.
+inline constexpr std::uint32_t kBuiltinReservedScancodes[] = {40, 41, 42};
+
+// The keys no slot may take: the built-in ones and the catalogue's blacklist, each once,
+// ascending.
+std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue);
+
 // quickforge/keybinds.json, written by this program.
 struct KeybindsFile {
     std::uint32_t version = 0;

@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 
-#include "core/controls_view.hpp"
 #include "core/embedded.hpp"
 #include "core/file_output.hpp"
 #include "core/text.hpp"

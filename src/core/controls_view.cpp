@@ -73,13 +73,6 @@ OrderedJson optional_json(const std::optional<T>& value) {
 
 }  // namespace
 
-std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue) {
-    std::set<std::uint32_t> reserved(std::begin(kBuiltinReservedScancodes),
-                                     std::end(kBuiltinReservedScancodes));
-    reserved.insert(catalogue.blacklist.begin(), catalogue.blacklist.end());
-    return {reserved.begin(), reserved.end()};
-}
-
 KeybindAction gamepad_row(const GamepadButton& button, std::uint32_t slot,
                           const Json& default_controls) {
     KeybindAction row;
