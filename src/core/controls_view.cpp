@@ -153,11 +153,8 @@ Result<ControlsView> build_controls_view(const fs::path& game_folder) {
 }
 
 Result<ControlsView> load_controls_view(const Environment& env) {
-    const auto root = portable_root_or_errors(env);
-    if (!root) {
-        return fail(join_lines(root.error()));
-    }
-    return build_controls_view(*root);
+    return game_folder_or_error(env).and_then(
+        [](const fs::path& root) { return build_controls_view(root); });
 }
 
 OrderedJson to_ordered_json(const KeybindAction& action) {
