@@ -77,8 +77,6 @@ std::filesystem::path keybind_actions_path(const std::filesystem::path& game_fol
 std::filesystem::path keybinds_path(const std::filesystem::path& game_folder);
 std::filesystem::path controls_path(const std::filesystem::path& game_folder);
 std::filesystem::path mods_list_path(const std::filesystem::path& game_folder);
-std::filesystem::path mod_config_path(const std::filesystem::path& game_folder,
-                                      std::string_view mod_id);
 
 Result<void> read_value(const JsonNode& node, KeybindAction& out);
 Result<void> read_value(const JsonNode& node, GamepadButton& out);
