@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kModConfigPrefix = "mod_config/";
 constexpr std::string_view kStoragePrefix = "storage.";
 
 bool is_digit(char c) {
@@ -224,12 +223,10 @@ Result<void> apply_file(const fs::path& output_root, const PlannedFile& planned,
 }  // namespace
 
 OutputFileKind classify_output_file(std::string_view file) {
-    std::string text(file);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text == "mods.json") {
+    if (file == "mods.json") {
         return OutputFileKind::ModsList;
     }
-    if (text.size() > 10 && text.starts_with(kModConfigPrefix)) {
+    if (mod_config_entry(file)) {
         return OutputFileKind::ModSettings;
     }
     return OutputFileKind::Plain;

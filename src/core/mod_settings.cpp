@@ -1,5 +1,7 @@
 #include "core/mod_settings.hpp"
 
+#include <algorithm>
+
 #include "core/file_io.hpp"
 #include "core/json_reader.hpp"
 
@@ -7,6 +9,16 @@ namespace tunewright {
 
 std::string mod_settings_file(std::string_view mod_id) {
     return std::string(kModSettingsFolder) + "/" + std::string(mod_id) + ".json";
+}
+
+std::optional<std::string> mod_config_entry(std::string_view file) {
+    std::string text(file);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    const std::string prefix = std::string(kModSettingsFolder) + "/";
+    if (!text.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    return text.substr(prefix.size());
 }
 
 std::filesystem::path mod_settings_path(const std::filesystem::path& game_folder,

@@ -16,6 +16,28 @@ TEST(ModSettings, LieInModConfigUnderTheGameFolder) {
               fs::path("/games/g/mod_config/kvtr_cheats.json"));
 }
 
+TEST(ModConfigEntry, IsThePartAfterTheFolderWithBackslashesAsSlashes) {
+    struct Case {
+        const char* file;
+        std::optional<std::string> entry;
+    };
+    const Case cases[] = {
+        {"mod_config/kvtr_cheats.json", "kvtr_cheats.json"},
+        {"mod_config\\kvtr_cheats.json", "kvtr_cheats.json"},
+        {"mod_config\\a\\b.json", "a/b.json"},
+        {"mod_config/x.txt", "x.txt"},
+        {"mod_config/", ""},
+        {"mod_config", std::nullopt},
+        {"./mod_config/x.json", std::nullopt},
+        {"MOD_CONFIG/x.json", std::nullopt},
+        {"mods.json", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mod_config_entry(c.file), c.entry) << c.file;
+    }
+}
+
 TEST(ModSettings, ReadingGivesTheDocumentOrNothing) {
     struct Case {
         const char* text;  // nullptr: no file
