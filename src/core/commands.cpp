@@ -72,7 +72,7 @@ Reply handle_load_controls(const Json&, const Environment& env) {
 }
 
 Reply handle_save_keybinds(const Json& args, const Environment& env) {
-    const auto bindings = take_argument<Bindings>(args, "save_keybinds", "bindings");
+    const auto bindings = take_argument<SlotBindings>(args, "save_keybinds", "bindings");
     if (!bindings) {
         return failure(bindings.error());
     }
@@ -121,7 +121,7 @@ Result<void> read_value(const JsonNode& node, std::filesystem::path& out) {
     return {};
 }
 
-Result<void> read_value(const JsonNode& node, Bindings& out) {
+Result<void> read_value(const JsonNode& node, SlotBindings& out) {
     if (node.kind != JsonNode::Kind::Object) {
         return invalid_type(node, "a map");
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/controls_files.hpp"
 #include "core/game_folder.hpp"
 #include "core/json.hpp"
 #include "core/json_reader.hpp"
@@ -23,12 +24,9 @@ struct Reply {
     std::string json;
 };
 
-// The page's map from slot number to scancode.
-using Bindings = std::map<std::uint32_t, std::uint32_t>;
-
 // Argument kinds the commands take, read from the page's JSON.
 Result<void> read_value(const JsonNode& node, std::filesystem::path& out);
-Result<void> read_value(const JsonNode& node, Bindings& out);
+Result<void> read_value(const JsonNode& node, SlotBindings& out);
 
 // Takes one argument from the arguments object and converts it. The error is the whole reply
 // text: "invalid args `{key}` for command `{command}`: {reason}".

@@ -18,7 +18,8 @@ namespace tunewright {
 // program saves, the game's input configuration, and what is read of the mod enable list and
 // the mods' settings to tell which actions are switched off.
 
-// Slot number → scancode; 0 is unbound.
+// Slot number → scancode; 0 is unbound. What the page sends to be saved and what the saved
+// bindings file holds.
 using SlotBindings = std::map<std::uint32_t, std::uint32_t>;
 
 // The gamepad button at position i of the catalogue is edited under slot 100 + i.

@@ -119,11 +119,11 @@ TEST(Arguments, OpsIsAListOfWriteOps) {
 }
 
 TEST(Arguments, BindingsMapDecimalSlotsToScancodes) {
-    const auto bindings = take_argument<Bindings>(
+    const auto bindings = take_argument<SlotBindings>(
         Json::parse(R"({"bindings": {"1": 20, "+2": 0, "100": 4294967295, "007": 9}})"),
         "save_keybinds", "bindings");
     ASSERT_TRUE(bindings.has_value()) << bindings.error();
-    EXPECT_EQ(*bindings, (Bindings{{1, 20}, {2, 0}, {7, 9}, {100, 4294967295u}}));
+    EXPECT_EQ(*bindings, (SlotBindings{{1, 20}, {2, 0}, {7, 9}, {100, 4294967295u}}));
 
     struct Case {
         const char* args;
@@ -144,7 +144,7 @@ TEST(Arguments, BindingsMapDecimalSlotsToScancodes) {
         {R"({"bindings": {"1": "4"}})", "invalid type: string \"4\", expected u32"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(take_argument<Bindings>(Json::parse(c.args), "save_keybinds", "bindings").error(),
+        EXPECT_EQ(take_argument<SlotBindings>(Json::parse(c.args), "save_keybinds", "bindings").error(),
                   std::string("invalid args `bindings` for command `save_keybinds`: ") + c.reason)
             << c.args;
     }

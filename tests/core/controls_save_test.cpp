@@ -32,7 +32,7 @@ const char* const kCatalogue = R"({
 const char* const kOldSaved = R"({"version": 1, "bindings": {"7": 30, "3": 1}})";
 
 SlotBindings bindings(const char* text) {
-    return take_argument<Bindings>(Json{{"bindings", Json::parse(text)}}, "save_keybinds",
+    return take_argument<SlotBindings>(Json{{"bindings", Json::parse(text)}}, "save_keybinds",
                                    "bindings")
         .value();
 }
