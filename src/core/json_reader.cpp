@@ -469,14 +469,6 @@ private:
 
 }  // namespace
 
-std::string position_suffix(const TextPosition& position) {
-    if (!position.known()) {
-        return "";
-    }
-    return " at line " + std::to_string(position.line) + " column " +
-           std::to_string(position.column);
-}
-
 Result<JsonNode> parse_json_node(std::string_view text) {
     return Parser(text).parse_document<JsonNode>();
 }

@@ -8,19 +8,13 @@
 
 #include "core/json.hpp"
 #include "core/result.hpp"
+#include "core/text_position.hpp"
 
 namespace tunewright {
 
 // The deepest nesting of arrays and objects the reader takes: deeper than any configuration
 // file needs, and the limit keeps hostile input from exhausting the stack.
 inline constexpr std::size_t kMaxJsonDepth = 128;
-
-// A place in a JSON text, both counted from 1; line 0 means the value came from no text.
-struct TextPosition {
-    std::size_t line = 0;
-    std::size_t column = 0;
-    bool known() const { return line != 0; }
-};
 
 struct JsonMember;
 
@@ -57,8 +51,5 @@ Json to_json(const JsonNode& node);
 
 // A node without text positions, for values that did not come from a file (command arguments).
 JsonNode to_node(const Json& value);
-
-// " at line L column C", or nothing when the position is unknown.
-std::string position_suffix(const TextPosition& position);
 
 }  // namespace tunewright
