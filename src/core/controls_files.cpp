@@ -127,9 +127,9 @@ Result<void> read_value(const JsonNode& node, KeybindsFile& out) {
     SlotBindings& bindings = out.bindings;
     return read_record(node, "struct KeybindsFile",
                        {required_field("version", out.version),
-                        FieldSpec{"bindings", true, [&bindings](const JsonNode& value) {
-                                      return read_saved_bindings(value, bindings);
-                                  }}});
+                        Field{"bindings", true, [&bindings](const JsonNode& value) {
+                                  return read_saved_bindings(value, bindings);
+                              }}});
 }
 
 Result<KeybindActionsFile> parse_keybind_actions(std::string_view text) {

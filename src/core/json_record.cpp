@@ -64,14 +64,14 @@ Result<void> read_value(const JsonNode& node, std::string& out) {
 }
 
 Result<void> read_record(const JsonNode& node, std::string_view expected,
-                         std::initializer_list<FieldSpec> fields) {
+                         std::initializer_list<Field> fields) {
     if (node.kind != JsonNode::Kind::Object) {
         return invalid_type(node, expected);
     }
     std::vector<bool> seen(fields.size(), false);
     for (const JsonMember& member : node.members) {
         std::size_t index = 0;
-        for (const FieldSpec& field : fields) {
+        for (const Field& field : fields) {
             if (field.name == member.key) {
                 break;
             }
@@ -89,7 +89,7 @@ Result<void> read_record(const JsonNode& node, std::string_view expected,
         }
     }
     std::size_t index = 0;
-    for (const FieldSpec& field : fields) {
+    for (const Field& field : fields) {
         if (field.required && !seen[index]) {
             return fail("missing field `" + std::string(field.name) + "`" +
                         position_suffix(node.end));

@@ -60,20 +60,20 @@ Result<void> read_value(const JsonNode& node, std::vector<T>& out) {
 }
 
 // One declared field of a record: its key, whether it must be present, and how to read it.
-struct FieldSpec {
+struct Field {
     std::string_view name;
     bool required;
     std::function<Result<void>(const JsonNode&)> read;
 };
 
 template <class T>
-FieldSpec required_field(std::string_view name, T& out) {
+Field required_field(std::string_view name, T& out) {
     return {name, true, [&out](const JsonNode& node) { return read_value(node, out); }};
 }
 
 // An optional field keeps the value its target already holds (the default) when absent.
 template <class T>
-FieldSpec optional_field(std::string_view name, T& out) {
+Field optional_field(std::string_view name, T& out) {
     return {name, false, [&out](const JsonNode& node) { return read_value(node, out); }};
 }
 
@@ -82,6 +82,6 @@ FieldSpec optional_field(std::string_view name, T& out) {
 // twice is an error; after the whole object, the first missing required field (in declared
 // order) is reported at the object's closing brace.
 Result<void> read_record(const JsonNode& node, std::string_view expected,
-                         std::initializer_list<FieldSpec> fields);
+                         std::initializer_list<Field> fields);
 
 }  // namespace tunewright
