@@ -28,7 +28,8 @@ Result<void> read_value(const JsonNode& node, std::filesystem::path& out) {
     // An empty text would mean the working directory, and a NUL would cut the path short where
     // the operating system reads it: neither names the folder the caller meant.
     if (text.empty() || text.find('\0') != std::string::npos) {
-        return fail("invalid value: " + describe_value(node) + ", expected a folder path");
+        return fault_at(node,
+                        "invalid value: " + describe_value(node) + ", expected a folder path");
     }
     out = std::filesystem::path(text);
     return {};
@@ -42,9 +43,8 @@ Result<void> read_value(const JsonNode& node, SlotBindings& out) {
     for (const JsonMember& member : node.members) {
         const auto slot = parse_decimal_u32(member.key);
         if (!slot) {
-            return fail("invalid value: string " +
-                        Json(member.key).dump(-1, ' ', false, Json::error_handler_t::replace) +
-                        ", expected a slot number written in decimal");
+            return fault_at(node, "invalid key: string " + to_compact(Json(member.key)) +
+                                      ", expected a slot number written in decimal");
         }
         std::uint32_t scancode = 0;
         if (auto ok = read_value(member.value, scancode); !ok) {
@@ -56,7 +56,8 @@ Result<void> read_value(const JsonNode& node, SlotBindings& out) {
 }
 
 // Takes one argument from the arguments object and converts it. The error is the whole reply
-// text: "invalid args `{key}` for command `{command}`: {reason}".
+// text: "invalid args `{key}` for command `{command}`: {reason}", where a reason about a value
+// inside the argument starts with the value's place ("ops[3]: missing field `file`").
 template <class T>
 Result<T> take_argument(const Json& args, std::string_view command, std::string_view key) {
     const auto failure = [&](const std::string& reason) {
@@ -69,7 +70,7 @@ Result<T> take_argument(const Json& args, std::string_view command, std::string_
                        std::string(key));
     }
     T value{};
-    if (auto ok = read_value(to_node(*found), value); !ok) {
+    if (auto ok = read_value(to_node(*found, key), value); !ok) {
         return failure(ok.error());
     }
     return value;

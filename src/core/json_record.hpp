@@ -14,12 +14,18 @@
 
 namespace tunewright {
 
-// Typed reading of JSON records. Messages name the fault and, for values read from a text,
-// end with " at line L column C": "missing field `slot` at line 4 column 5",
-// "duplicate field `id` at line 2 column 9", "invalid type: string \"x\", expected u32 at ...".
+// Typed reading of JSON records. Messages name the fault and where it is: for values read from a
+// text they end with " at line L column C" ("missing field `slot` at line 4 column 5",
+// "duplicate field `id` at line 2 column 9", "invalid type: string \"x\", expected u32 at ...");
+// for values inside a command argument they start with the value's place
+// ("ops[3]: missing field `file`", "bindings.5: invalid value: integer `-1`, expected u32").
 
 // How a value is named in a type message: `string "abc"`, `integer `5``, `sequence`, ...
 std::string describe_value(const JsonNode& node);
+
+// The message with the node's place: its text position after it, or its place in the command
+// arguments before it.
+tl::unexpected<std::string> fault_at(const JsonNode& node, const std::string& message);
 
 // "invalid type: <value>, expected <what>", placed at the node.
 tl::unexpected<std::string> invalid_type(const JsonNode& node, std::string_view expected);

@@ -80,7 +80,7 @@ TEST(Arguments, SaveKeybindsTakesSlotsWrittenInDecimal) {
 }
 
 // Arguments are checked before anything is searched or written, so no game folder is needed.
-TEST(Arguments, AFaultIsOneTextNamingTheArgumentAndTheCommand) {
+TEST(Arguments, AFaultIsOneTextNamingTheArgumentTheCommandAndThePlace) {
     struct Case {
         const char* command;
         Json args;
@@ -108,31 +108,38 @@ TEST(Arguments, AFaultIsOneTextNamingTheArgumentAndTheCommand) {
         {"apply_outputs", Json{{"outputRoot", "/g"}, {"ops", Json::object()}},
          ops + "invalid type: map, expected a sequence"},
         {"apply_outputs", Json::parse(R"({"outputRoot": "/g", "ops": [{"path": "a"}]})"),
-         ops + "missing field `file`"},
+         ops + "ops[0]: missing field `file`"},
+        {"apply_outputs", Json::parse(R"({"outputRoot": "/g", "ops": [
+            {"file": "a"}, {"file": "b"}, {"file": "c"}, {"path": "d"}]})"),
+         ops + "ops[3]: missing field `file`"},
         {"apply_outputs",
-         Json::parse(R"({"outputRoot": "/g", "ops": [{"file": "a.json", "add": [1]}]})"),
-         ops + "invalid type: integer `1`, expected a string"},
+         Json::parse(R"({"outputRoot": "/g", "ops": [{"file": "a.json", "add": ["x", 5]}]})"),
+         ops + "ops[0].add[1]: invalid type: integer `5`, expected a string"},
+        {"apply_outputs",
+         Json::parse(R"({"outputRoot": "/g", "ops": [{"file": "a.json"}, {"file": null}]})"),
+         ops + "ops[1].file: invalid type: null, expected a string"},
         {"apply_outputs", Json::parse(R"({"outputRoot": "/g", "ops": ["a.json"]})"),
-         ops + "invalid type: string \"a.json\", expected struct WriteOp"},
+         ops + "ops[0]: invalid type: string \"a.json\", expected struct WriteOp"},
         {"save_keybinds", Json::object(),
          bindings + "command save_keybinds missing required key bindings"},
         {"save_keybinds", Json{{"bindings", Json::array()}},
          bindings + "invalid type: sequence, expected a map"},
+        // A key that is no slot is the map's fault; a value that is no scancode is the slot's.
         {"save_keybinds", Json{{"bindings", {{"x", 1}}}},
-         bindings + "invalid value: string \"x\", expected a slot number written in decimal"},
+         bindings + "invalid key: string \"x\", expected a slot number written in decimal"},
         {"save_keybinds", Json{{"bindings", {{"-1", 1}}}},
-         bindings + "invalid value: string \"-1\", expected a slot number written in decimal"},
+         bindings + "invalid key: string \"-1\", expected a slot number written in decimal"},
         {"save_keybinds", Json{{"bindings", {{"4294967296", 1}}}},
          bindings +
-             "invalid value: string \"4294967296\", expected a slot number written in decimal"},
-        {"save_keybinds", Json{{"bindings", {{"1", -1}}}},
-         bindings + "invalid value: integer `-1`, expected u32"},
+             "invalid key: string \"4294967296\", expected a slot number written in decimal"},
+        {"save_keybinds", Json{{"bindings", {{"1", 2}, {"5", -1}}}},
+         bindings + "bindings.5: invalid value: integer `-1`, expected u32"},
         {"save_keybinds", Json{{"bindings", {{"1", 1.5}}}},
-         bindings + "invalid type: floating point `1.5`, expected u32"},
+         bindings + "bindings.1: invalid type: floating point `1.5`, expected u32"},
         {"save_keybinds", Json{{"bindings", {{"1", 4294967296}}}},
-         bindings + "invalid value: integer `4294967296`, expected u32"},
-        {"save_keybinds", Json{{"bindings", {{"1", "4"}}}},
-         bindings + "invalid type: string \"4\", expected u32"},
+         bindings + "bindings.1: invalid value: integer `4294967296`, expected u32"},
+        {"save_keybinds", Json{{"bindings", {{"+07", "4"}}}},
+         bindings + "bindings.+07: invalid type: string \"4\", expected u32"},
     };
     const Dispatcher dispatcher(Environment{});
     for (const Case& c : cases) {

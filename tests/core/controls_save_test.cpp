@@ -290,7 +290,7 @@ TEST_F(ControlsSaveTest, CommandsReplyNullOrOneText) {
     const Case cases[] = {
         {Json{{"bindings", {{"2", 40}}}}, R"("Scancode 40 is reserved and cannot be bound.")"},
         {Json{{"bindings", {{"x", 1}}}},
-         R"("invalid args `bindings` for command `save_keybinds`: invalid value: string \"x\",)"
+         R"("invalid args `bindings` for command `save_keybinds`: invalid key: string \"x\",)"
          R"( expected a slot number written in decimal")"},
         {Json::object(),
          R"("invalid args `bindings` for command `save_keybinds`: command save_keybinds missing)"
