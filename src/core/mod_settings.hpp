@@ -20,7 +20,7 @@ inline constexpr std::string_view kModSettingsFolder = "mod_config";
 // operations name it.
 std::string mod_settings_file(std::string_view mod_id);
 
-// What a file text names inside mod_config: the part after "mod_config/", with "\\" read as
+// What a file text names inside mod_config: the part after "mod_config/", with "\" read as
 // "/" (a wizard written on Windows may use either); nothing when the text does not start so.
 std::optional<std::string> mod_config_entry(std::string_view file);
 
