@@ -13,6 +13,7 @@
 #include "core/file_io.hpp"
 #include "core/file_output.hpp"
 #include "core/json_reader.hpp"
+#include "core/mod_settings.hpp"
 #include "core/mods_list.hpp"
 #include "core/text.hpp"
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kModConfigPrefix = "mod_config/";
 constexpr std::string_view kStoragePrefix = "storage.";
 
 bool is_digit(char c) {
@@ -189,22 +189,21 @@ Result<void> apply_file(const fs::path& output_root, const PlannedFile& planned,
         }
         document = std::move(*rebuilt);
     } else {
-        auto read = read_json_or_empty(target);
-        if (read) {
-            document = std::move(*read);
-        } else if (kind == OutputFileKind::Plain) {
-            return fail(read.error());
-        } else {
+        if (kind == OutputFileKind::ModSettings) {
             // A damaged settings file would otherwise block every save; the reset below gives
             // the mod everything it needs, so it is rebuilt rather than reported.
-            document = Json::object();
-        }
-        if (kind == OutputFileKind::ModSettings) {
+            document = read_mod_settings(target).value_or(Json::object());
             if (const auto mod_id = mod_id_from_config_file(planned.file)) {
                 if (const auto manifest = registry.find(*mod_id); manifest != registry.end()) {
                     document = reset_mod_settings(document, manifest->second);
                 }
             }
+        } else {
+            auto read = read_json_or_empty(target);
+            if (!read) {
+                return fail(read.error());
+            }
+            document = std::move(*read);
         }
         for (const WriteOp& op : planned.ops) {
             apply_operation(document, op, kind);
@@ -224,12 +223,10 @@ Result<void> apply_file(const fs::path& output_root, const PlannedFile& planned,
 }  // namespace
 
 OutputFileKind classify_output_file(std::string_view file) {
-    std::string text(file);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text == "mods.json") {
+    if (file == "mods.json") {
         return OutputFileKind::ModsList;
     }
-    if (text.size() > 10 && text.starts_with(kModConfigPrefix)) {
+    if (mod_config_entry(file)) {
         return OutputFileKind::ModSettings;
     }
     return OutputFileKind::Plain;
@@ -252,7 +249,7 @@ std::vector<PlannedFile> plan_outputs(const std::vector<WriteOp>& ops, const Reg
         if (!registry.contains(id)) {
             continue;
         }
-        std::string file = std::string(kModConfigPrefix) + id + ".json";
+        std::string file = mod_settings_file(id);
         if (index.try_emplace(file, plan.size()).second) {
             plan.push_back({std::move(file), {}});
         }
@@ -283,12 +280,8 @@ Result<Json> read_json_or_empty(const fs::path& path) {
 }
 
 Json reset_mod_settings(const Json& document, const ModManifest& manifest) {
-    Json storage = Json::object();
-    if (document.is_object()) {
-        if (const auto old = document.find("storage"); old != document.end() && old->is_object()) {
-            storage = *old;
-        }
-    }
+    const Json* old = settings_storage(document);
+    Json storage = old != nullptr ? *old : Json::object();
     for (const auto& [option, value] : manifest.defaults) {
         storage[option] = value;
     }

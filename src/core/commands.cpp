@@ -1,19 +1,80 @@
 #include "core/commands.hpp"
 
 #include <exception>
+#include <filesystem>
 
 #include "core/apply_outputs.hpp"
+#include "core/bootstrap.hpp"
+#include "core/controls_files.hpp"
 #include "core/controls_save.hpp"
 #include "core/controls_view.hpp"
-#include "core/drift.hpp"
+#include "core/json_reader.hpp"
 #include "core/json_record.hpp"
 #include "core/text.hpp"
 #include "core/wizard_load.hpp"
+#include "core/write_op.hpp"
 
 namespace tunewright {
 namespace {
 
 using Handler = Reply (*)(const Json& args, const Environment& env);
+
+// The argument kinds of the commands beyond the records: a folder and the page's bindings.
+Result<void> read_value(const JsonNode& node, std::filesystem::path& out) {
+    std::string text;
+    if (auto ok = read_value(node, text); !ok) {
+        return ok;
+    }
+    // An empty text would mean the working directory, and a NUL would cut the path short where
+    // the operating system reads it: neither names the folder the caller meant.
+    if (text.empty() || text.find('\0') != std::string::npos) {
+        return fault_at(node,
+                        "invalid value: " + describe_value(node) + ", expected a folder path");
+    }
+    out = std::filesystem::path(text);
+    return {};
+}
+
+Result<void> read_value(const JsonNode& node, SlotBindings& out) {
+    if (node.kind != JsonNode::Kind::Object) {
+        return invalid_type(node, "a map");
+    }
+    out.clear();
+    for (const JsonMember& member : node.members) {
+        const auto slot = parse_decimal_u32(member.key);
+        if (!slot) {
+            return fault_at(node, "invalid key: string " + to_compact(Json(member.key)) +
+                                      ", expected a slot number written in decimal");
+        }
+        std::uint32_t scancode = 0;
+        if (auto ok = read_value(member.value, scancode); !ok) {
+            return ok;
+        }
+        out[*slot] = scancode;
+    }
+    return {};
+}
+
+// Takes one argument from the arguments object and converts it. The error is the whole reply
+// text: "invalid args `{key}` for command `{command}`: {reason}", where a reason about a value
+// inside the argument starts with the value's place ("ops[3]: missing field `file`").
+template <class T>
+Result<T> take_argument(const Json& args, std::string_view command, std::string_view key) {
+    const auto failure = [&](const std::string& reason) {
+        return fail("invalid args `" + std::string(key) + "` for command `" +
+                    std::string(command) + "`: " + reason);
+    };
+    const auto found = args.is_object() ? args.find(key) : args.end();
+    if (!args.is_object() || found == args.end()) {
+        return failure("command " + std::string(command) + " missing required key " +
+                       std::string(key));
+    }
+    T value{};
+    if (auto ok = read_value(to_node(*found, key), value); !ok) {
+        return failure(ok.error());
+    }
+    return value;
+}
 
 Reply success(const OrderedJson& value) {
     return {true, to_compact(value)};
@@ -72,7 +133,7 @@ Reply handle_load_controls(const Json&, const Environment& env) {
 }
 
 Reply handle_save_keybinds(const Json& args, const Environment& env) {
-    const auto bindings = take_argument<Bindings>(args, "save_keybinds", "bindings");
+    const auto bindings = take_argument<SlotBindings>(args, "save_keybinds", "bindings");
     if (!bindings) {
         return failure(bindings.error());
     }
@@ -106,41 +167,6 @@ const Command kCommands[] = {
 };
 
 }  // namespace
-
-Result<void> read_value(const JsonNode& node, std::filesystem::path& out) {
-    std::string text;
-    if (auto ok = read_value(node, text); !ok) {
-        return ok;
-    }
-    // An empty text would mean the working directory, and a NUL would cut the path short where
-    // the operating system reads it: neither names the folder the caller meant.
-    if (text.empty() || text.find('\0') != std::string::npos) {
-        return fail("invalid value: " + describe_value(node) + ", expected a folder path");
-    }
-    out = std::filesystem::path(text);
-    return {};
-}
-
-Result<void> read_value(const JsonNode& node, Bindings& out) {
-    if (node.kind != JsonNode::Kind::Object) {
-        return invalid_type(node, "a map");
-    }
-    out.clear();
-    for (const JsonMember& member : node.members) {
-        const auto slot = parse_decimal_u32(member.key);
-        if (!slot) {
-            return fail("invalid value: string " +
-                        Json(member.key).dump(-1, ' ', false, Json::error_handler_t::replace) +
-                        ", expected a slot number written in decimal");
-        }
-        std::uint32_t scancode = 0;
-        if (auto ok = read_value(member.value, scancode); !ok) {
-            return ok;
-        }
-        out[*slot] = scancode;
-    }
-    return {};
-}
 
 const std::vector<std::string_view>& Dispatcher::command_names() {
     static const std::vector<std::string_view> names = [] {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +7,6 @@
 
 #include "core/game_folder.hpp"
 #include "core/json.hpp"
-#include "core/json_reader.hpp"
-#include "core/json_record.hpp"
-#include "core/result.hpp"
-#include "core/write_op.hpp"
 
 namespace tunewright {
 
@@ -22,33 +15,6 @@ struct Reply {
     bool success = false;
     std::string json;
 };
-
-// The page's map from slot number to scancode.
-using Bindings = std::map<std::uint32_t, std::uint32_t>;
-
-// Argument kinds the commands take, read from the page's JSON.
-Result<void> read_value(const JsonNode& node, std::filesystem::path& out);
-Result<void> read_value(const JsonNode& node, Bindings& out);
-
-// Takes one argument from the arguments object and converts it. The error is the whole reply
-// text: "invalid args `{key}` for command `{command}`: {reason}".
-template <class T>
-Result<T> take_argument(const Json& args, std::string_view command, std::string_view key) {
-    const auto failure = [&](const std::string& reason) {
-        return fail("invalid args `" + std::string(key) + "` for command `" +
-                    std::string(command) + "`: " + reason);
-    };
-    const auto found = args.is_object() ? args.find(key) : args.end();
-    if (!args.is_object() || found == args.end()) {
-        return failure("command " + std::string(command) + " missing required key " +
-                       std::string(key));
-    }
-    T value{};
-    if (auto ok = read_value(to_node(*found), value); !ok) {
-        return failure(ok.error());
-    }
-    return value;
-}
 
 // The only way in to the back end for every front end (the window's page, the command-line
 // companion, tests). Commands hold no state; each searches from the environment it is given.

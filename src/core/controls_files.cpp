@@ -1,10 +1,12 @@
 #include "core/controls_files.hpp"
 
 #include <limits>
+#include <set>
 
 #include "core/embedded.hpp"
 #include "core/file_io.hpp"
 #include "core/json_record.hpp"
+#include "core/mod_settings.hpp"
 #include "core/text.hpp"
 
 namespace tunewright {
@@ -74,6 +76,13 @@ std::string default_keybinds_target() {
     return "keybinds";
 }
 
+std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue) {
+    std::set<std::uint32_t> reserved(std::begin(kBuiltinReservedScancodes),
+                                     std::end(kBuiltinReservedScancodes));
+    reserved.insert(catalogue.blacklist.begin(), catalogue.blacklist.end());
+    return {reserved.begin(), reserved.end()};
+}
+
 fs::path keybind_actions_path(const fs::path& game_folder) {
     return game_folder / "quickforge" / "keybind_actions.json";
 }
@@ -88,10 +97,6 @@ fs::path controls_path(const fs::path& game_folder) {
 
 fs::path mods_list_path(const fs::path& game_folder) {
     return game_folder / "mods.json";
-}
-
-fs::path mod_config_path(const fs::path& game_folder, std::string_view mod_id) {
-    return game_folder / "mod_config" / (std::string(mod_id) + ".json");
 }
 
 Result<void> read_value(const JsonNode& node, KeybindAction& out) {
@@ -122,9 +127,9 @@ Result<void> read_value(const JsonNode& node, KeybindsFile& out) {
     SlotBindings& bindings = out.bindings;
     return read_record(node, "struct KeybindsFile",
                        {required_field("version", out.version),
-                        FieldSpec{"bindings", true, [&bindings](const JsonNode& value) {
-                                      return read_saved_bindings(value, bindings);
-                                  }}});
+                        Field{"bindings", true, [&bindings](const JsonNode& value) {
+                                  return read_saved_bindings(value, bindings);
+                              }}});
 }
 
 Result<KeybindActionsFile> parse_keybind_actions(std::string_view text) {
@@ -257,20 +262,9 @@ std::optional<std::vector<std::string>> read_enabled_mods(const fs::path& game_f
 }
 
 std::optional<Json> read_mod_storage(const fs::path& game_folder, std::string_view mod_id) {
-    const fs::path path = mod_config_path(game_folder, mod_id);
-    if (!exists_as_regular_file(path)) {
-        return std::nullopt;
-    }
-    const auto text = read_file(path);
-    if (!text) {
-        return std::nullopt;
-    }
-    auto document = parse_json(*text);
-    if (!document || !document->is_object()) {
-        return std::nullopt;
-    }
-    const auto storage = document->find("storage");
-    if (storage == document->end() || !storage->is_object()) {
+    const auto document = read_mod_settings(mod_settings_path(game_folder, mod_id));
+    const Json* storage = document ? settings_storage(*document) : nullptr;
+    if (storage == nullptr) {
         return std::nullopt;
     }
     return *storage;

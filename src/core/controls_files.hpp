@@ -18,7 +18,8 @@ namespace tunewright {
 // program saves, the game's input configuration, and what is read of the mod enable list and
 // the mods' settings to tell which actions are switched off.
 
-// Slot number → scancode; 0 is unbound.
+// Slot number → scancode; 0 is unbound. What the page sends to be saved and what the saved
+// bindings file holds.
 using SlotBindings = std::map<std::uint32_t, std::uint32_t>;
 
 // The gamepad button at position i of the catalogue is edited under slot 100 + i.
@@ -60,6 +61,13 @@ struct KeybindActionsFile {
     std::vector<GamepadButton> gamepad;
 };
 
+// Enter, Escape and Backspace drive the game's menus; no action may take them.
+inline constexpr std::uint32_t kBuiltinReservedScancodes[] = {40, 41, 42};
+
+// The keys no slot may take: the built-in ones and the catalogue's blacklist, each once,
+// ascending.
+std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue);
+
 // quickforge/keybinds.json, written by this program.
 struct KeybindsFile {
     std::uint32_t version = 0;
@@ -70,8 +78,6 @@ std::filesystem::path keybind_actions_path(const std::filesystem::path& game_fol
 std::filesystem::path keybinds_path(const std::filesystem::path& game_folder);
 std::filesystem::path controls_path(const std::filesystem::path& game_folder);
 std::filesystem::path mods_list_path(const std::filesystem::path& game_folder);
-std::filesystem::path mod_config_path(const std::filesystem::path& game_folder,
-                                      std::string_view mod_id);
 
 Result<void> read_value(const JsonNode& node, KeybindAction& out);
 Result<void> read_value(const JsonNode& node, GamepadButton& out);

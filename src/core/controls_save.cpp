@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 
-#include "core/controls_view.hpp"
 #include "core/embedded.hpp"
 #include "core/file_output.hpp"
 #include "core/text.hpp"
@@ -134,11 +133,8 @@ Result<void> save_keybinds_in(const fs::path& game_folder, const SlotBindings& b
 }
 
 Result<void> save_keybinds(const Environment& env, const SlotBindings& bindings) {
-    const auto root = portable_root_or_errors(env);
-    if (!root) {
-        return fail(join_lines(root.error()));
-    }
-    return save_keybinds_in(*root, bindings);
+    return game_folder_or_error(env).and_then(
+        [&](const fs::path& root) { return save_keybinds_in(root, bindings); });
 }
 
 Result<void> reset_controls_in(const fs::path& game_folder) {
@@ -146,11 +142,8 @@ Result<void> reset_controls_in(const fs::path& game_folder) {
 }
 
 Result<void> reset_controls(const Environment& env) {
-    const auto root = portable_root_or_errors(env);
-    if (!root) {
-        return fail(join_lines(root.error()));
-    }
-    return reset_controls_in(*root);
+    return game_folder_or_error(env).and_then(
+        [](const fs::path& root) { return reset_controls_in(root); });
 }
 
 }  // namespace tunewright

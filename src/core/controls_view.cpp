@@ -73,13 +73,6 @@ OrderedJson optional_json(const std::optional<T>& value) {
 
 }  // namespace
 
-std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue) {
-    std::set<std::uint32_t> reserved(std::begin(kBuiltinReservedScancodes),
-                                     std::end(kBuiltinReservedScancodes));
-    reserved.insert(catalogue.blacklist.begin(), catalogue.blacklist.end());
-    return {reserved.begin(), reserved.end()};
-}
-
 KeybindAction gamepad_row(const GamepadButton& button, std::uint32_t slot,
                           const Json& default_controls) {
     KeybindAction row;
@@ -160,11 +153,8 @@ Result<ControlsView> build_controls_view(const fs::path& game_folder) {
 }
 
 Result<ControlsView> load_controls_view(const Environment& env) {
-    const auto root = portable_root_or_errors(env);
-    if (!root) {
-        return fail(join_lines(root.error()));
-    }
-    return build_controls_view(*root);
+    return game_folder_or_error(env).and_then(
+        [](const fs::path& root) { return build_controls_view(root); });
 }
 
 OrderedJson to_ordered_json(const KeybindAction& action) {

@@ -14,9 +14,6 @@
 
 namespace tunewright {
 
-// Enter, Escape and Backspace drive the game's menus; no action may take them.
-inline constexpr std::uint32_t kBuiltinReservedScancodes[] = {40, 41, 42};
-
 struct ReservedKey {
     std::uint32_t scancode = 0;
     std::optional<std::string> n64_button;
@@ -42,9 +39,6 @@ struct ControlsView {
     std::map<std::uint32_t, ActivationInfo> activation;  // catalogue actions only
     std::optional<std::string> keybinds_error;
 };
-
-// The built-in reserved scancodes and the catalogue's blacklist, each once, ascending.
-std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue);
 
 // The row that lets a keyboard player change the key of one virtual gamepad button.
 KeybindAction gamepad_row(const GamepadButton& button, std::uint32_t slot,

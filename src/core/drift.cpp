@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/file_io.hpp"
-#include "core/json_reader.hpp"
+#include "core/mod_settings.hpp"
 #include "core/text.hpp"
 
 namespace tunewright {
@@ -38,19 +37,6 @@ std::optional<std::size_t> enum_index(const std::vector<std::string>& values, co
         }
     }
     return std::nullopt;
-}
-
-// The document of a settings file, when it can be read as text and parses.
-std::optional<Json> read_settings_document(const fs::path& path) {
-    auto text = read_file(path);
-    if (!text) {
-        return std::nullopt;
-    }
-    auto document = parse_json(*text);
-    if (!document) {
-        return std::nullopt;
-    }
-    return std::move(*document);
 }
 
 std::vector<std::string> changed_options(const ModManifest& manifest, const Json& storage) {
@@ -119,7 +105,7 @@ ModConfigDriftReport check_mod_config_drift(const fs::path& game_folder, const R
         return report;
     }
     std::error_code error;
-    fs::directory_iterator listing(game_folder / "mod_config", error);
+    fs::directory_iterator listing(game_folder / kModSettingsFolder, error);
     if (error) {
         return report;
     }
@@ -136,7 +122,7 @@ ModConfigDriftReport check_mod_config_drift(const fs::path& game_folder, const R
         if (!is_valid_utf8(name) || !name.ends_with(".json")) {
             continue;
         }
-        const auto mod_id = mod_id_from_config_file("mod_config/" + name);
+        const auto mod_id = mod_id_from_config_file(std::string(kModSettingsFolder) + "/" + name);
         if (!mod_id) {
             continue;
         }
@@ -144,12 +130,9 @@ ModConfigDriftReport check_mod_config_drift(const fs::path& game_folder, const R
         if (manifest == registry.end()) {
             continue;
         }
-        const auto document = read_settings_document(path);
-        if (!document || !document->is_object()) {
-            continue;
-        }
-        const auto storage = document->find("storage");
-        if (storage == document->end() || !storage->is_object()) {
+        const auto document = read_mod_settings(path);
+        const Json* storage = document ? settings_storage(*document) : nullptr;
+        if (storage == nullptr) {
             continue;
         }
         auto changed = changed_options(manifest->second, *storage);
@@ -177,7 +160,7 @@ ModConfigDriftReport check_mod_config_drift(const fs::path& game_folder, const R
 std::optional<std::string> version_note(const fs::path& game_folder, const Registry& registry) {
     std::vector<std::string> names;
     for (const auto& [id, manifest] : registry) {
-        const auto document = read_settings_document(game_folder / "mod_config" / (id + ".json"));
+        const auto document = read_mod_settings(mod_settings_path(game_folder, id));
         if (!document || !document->is_object()) {
             continue;
         }
@@ -195,40 +178,6 @@ std::optional<std::string> version_note(const fs::path& game_folder, const Regis
     return join_names(names) + " " + verb +
            " a different version than this setup tool. Options it doesn't recognize are left as "
            "they are.";
-}
-
-tl::expected<RuntimeBootstrap, ErrorList> bootstrap_runtime(const Environment& env) {
-    auto root = portable_root_or_errors(env);
-    if (!root) {
-        return tl::unexpected(std::move(root.error()));
-    }
-    RuntimeBootstrap result;
-    result.mod_config_drift = check_mod_config_drift(*root, load_registry());
-    result.version_note = version_note(*root, load_registry());
-    result.portable_root = std::move(*root);
-    return result;
-}
-
-OrderedJson to_ordered_json(const RuntimeBootstrap& bootstrap) {
-    OrderedJson entries = OrderedJson::array();
-    for (const auto& entry : bootstrap.mod_config_drift.entries) {
-        OrderedJson item = OrderedJson::object();
-        item["mod_id"] = entry.mod_id;
-        item["display_name"] = entry.display_name;
-        item["changed_options"] = entry.changed_options;
-        entries.push_back(std::move(item));
-    }
-    OrderedJson drift = OrderedJson::object();
-    drift["has_drift"] = bootstrap.mod_config_drift.has_drift;
-    drift["entries"] = std::move(entries);
-    drift["summary"] = bootstrap.mod_config_drift.summary;
-
-    OrderedJson json = OrderedJson::object();
-    json["portable_root"] = path_text(bootstrap.portable_root);
-    json["mod_config_drift"] = std::move(drift);
-    json["version_note"] =
-        bootstrap.version_note ? OrderedJson(*bootstrap.version_note) : OrderedJson(nullptr);
-    return json;
 }
 
 }  // namespace tunewright

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_folder.hpp"
 #include "core/json.hpp"
 #include "core/registry.hpp"
 
@@ -23,12 +22,6 @@ struct ModConfigDriftReport {
     std::string summary;
 };
 
-struct RuntimeBootstrap {
-    std::filesystem::path portable_root;
-    ModConfigDriftReport mod_config_drift;
-    std::optional<std::string> version_note;
-};
-
 // "A", "A and B", "A, B, and C".
 std::string join_names(const std::vector<std::string>& names);
 
@@ -43,10 +36,5 @@ ModConfigDriftReport check_mod_config_drift(const std::filesystem::path& game_fo
 // The note about installed mods of another version than the built-in manifests, if any.
 std::optional<std::string> version_note(const std::filesystem::path& game_folder,
                                         const Registry& registry);
-
-// The start-up command: finds the game folder and checks the installed mods. Writes nothing.
-tl::expected<RuntimeBootstrap, ErrorList> bootstrap_runtime(const Environment& env);
-
-OrderedJson to_ordered_json(const RuntimeBootstrap& bootstrap);
 
 }  // namespace tunewright

@@ -23,6 +23,17 @@ std::vector<fs::path> components(const fs::path& path) {
     return parts;
 }
 
+std::string join_lines(const ErrorList& lines) {
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            joined += '\n';
+        }
+        joined += lines[i];
+    }
+    return joined;
+}
+
 }  // namespace
 
 Environment Environment::from_os() {
@@ -118,15 +129,12 @@ tl::expected<fs::path, ErrorList> portable_root_or_errors(const Environment& env
     return root;
 }
 
-std::string join_lines(const ErrorList& lines) {
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            joined += '\n';
-        }
-        joined += lines[i];
+Result<fs::path> game_folder_or_error(const Environment& env) {
+    auto root = portable_root_or_errors(env);
+    if (!root) {
+        return fail(join_lines(root.error()));
     }
-    return joined;
+    return std::move(*root);
 }
 
 }  // namespace tunewright

@@ -38,6 +38,7 @@ tl::expected<std::filesystem::path, ErrorList> locate_portable_root(const Enviro
 // The game folder, provided it also holds controls.json and quickforge/keybind_actions.json.
 tl::expected<std::filesystem::path, ErrorList> portable_root_or_errors(const Environment& env);
 
-std::string join_lines(const ErrorList& lines);
+// The same for the commands that fail with one text: the lines joined by line feeds.
+Result<std::filesystem::path> game_folder_or_error(const Environment& env);
 
 }  // namespace tunewright

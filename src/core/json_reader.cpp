@@ -467,53 +467,8 @@ private:
     }
 };
 
-}  // namespace
-
-std::string position_suffix(const TextPosition& position) {
-    if (!position.known()) {
-        return "";
-    }
-    return " at line " + std::to_string(position.line) + " column " +
-           std::to_string(position.column);
-}
-
-Result<JsonNode> parse_json_node(std::string_view text) {
-    return Parser(text).parse_document<JsonNode>();
-}
-
-Json to_json(const JsonNode& node) {
-    switch (node.kind) {
-        case JsonNode::Kind::Null:
-            return nullptr;
-        case JsonNode::Kind::Boolean:
-            return node.boolean;
-        case JsonNode::Kind::Integer:
-            return node.integer;
-        case JsonNode::Kind::Unsigned:
-            return node.unsigned_;
-        case JsonNode::Kind::Float:
-            return node.number;
-        case JsonNode::Kind::String:
-            return node.text;
-        case JsonNode::Kind::Array: {
-            Json array = Json::array();
-            for (const JsonNode& item : node.items) {
-                array.push_back(to_json(item));
-            }
-            return array;
-        }
-        case JsonNode::Kind::Object: {
-            Json object = Json::object();
-            for (const JsonMember& member : node.members) {
-                object[member.key] = to_json(member.value);
-            }
-            return object;
-        }
-    }
-    return nullptr;
-}
-
-JsonNode to_node(const Json& value) {
+// The node of a value of the command arguments at the given place, and of everything inside it.
+JsonNode node_at(const Json& value, std::string place) {
     JsonNode node;
     switch (value.type()) {
         case Json::value_t::null:
@@ -549,21 +504,68 @@ JsonNode to_node(const Json& value) {
             break;
         case Json::value_t::array:
             node.kind = JsonNode::Kind::Array;
-            for (const Json& item : value) {
-                node.items.push_back(to_node(item));
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                node.items.push_back(node_at(value[i], place + "[" + std::to_string(i) + "]"));
             }
             break;
         case Json::value_t::object:
             node.kind = JsonNode::Kind::Object;
             for (auto it = value.begin(); it != value.end(); ++it) {
-                node.members.push_back(JsonMember{it.key(), {}, to_node(it.value())});
+                std::string inner = place.empty() ? it.key() : place + "." + it.key();
+                node.members.push_back(
+                    JsonMember{it.key(), {}, node_at(it.value(), std::move(inner))});
             }
             break;
         case Json::value_t::binary:
             node.kind = JsonNode::Kind::Null;
             break;
     }
+    node.place = std::move(place);
     return node;
+}
+
+}  // namespace
+
+Result<JsonNode> parse_json_node(std::string_view text) {
+    return Parser(text).parse_document<JsonNode>();
+}
+
+JsonNode to_node(const Json& value, std::string_view name) {
+    JsonNode node = node_at(value, std::string(name));
+    node.place.clear();  // named by the message that reports it
+    return node;
+}
+
+Json to_json(const JsonNode& node) {
+    switch (node.kind) {
+        case JsonNode::Kind::Null:
+            return nullptr;
+        case JsonNode::Kind::Boolean:
+            return node.boolean;
+        case JsonNode::Kind::Integer:
+            return node.integer;
+        case JsonNode::Kind::Unsigned:
+            return node.unsigned_;
+        case JsonNode::Kind::Float:
+            return node.number;
+        case JsonNode::Kind::String:
+            return node.text;
+        case JsonNode::Kind::Array: {
+            Json array = Json::array();
+            for (const JsonNode& item : node.items) {
+                array.push_back(to_json(item));
+            }
+            return array;
+        }
+        case JsonNode::Kind::Object: {
+            Json object = Json::object();
+            for (const JsonMember& member : node.members) {
+                object[member.key] = to_json(member.value);
+            }
+            return object;
+        }
+    }
+    return nullptr;
 }
 
 Result<Json> parse_json(std::string_view text) {

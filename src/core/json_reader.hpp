@@ -8,6 +8,7 @@
 
 #include "core/json.hpp"
 #include "core/result.hpp"
+#include "core/text_position.hpp"
 
 namespace tunewright {
 
@@ -15,17 +16,11 @@ namespace tunewright {
 // file needs, and the limit keeps hostile input from exhausting the stack.
 inline constexpr std::size_t kMaxJsonDepth = 128;
 
-// A place in a JSON text, both counted from 1; line 0 means the value came from no text.
-struct TextPosition {
-    std::size_t line = 0;
-    std::size_t column = 0;
-    bool known() const { return line != 0; }
-};
-
 struct JsonMember;
 
 // One value of a JSON text as written: object members in their order with repeated keys kept,
-// and the place of each value's last character, so typed readers can say where a fault is.
+// and where each value is, so typed readers can say where a fault is: in a text, the place of
+// the value's last character; in the command arguments, which come from no text, its path.
 struct JsonNode {
     enum class Kind { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
 
@@ -38,6 +33,9 @@ struct JsonNode {
     std::vector<JsonNode> items;
     std::vector<JsonMember> members;
     TextPosition end;
+    // In the command arguments: "ops[3].add[1]". Empty for a value read from a text, and for an
+    // argument itself, which the message that reports it names already.
+    std::string place;
 };
 
 struct JsonMember {
@@ -55,10 +53,9 @@ Result<Json> parse_json(std::string_view text);
 
 Json to_json(const JsonNode& node);
 
-// A node without text positions, for values that did not come from a file (command arguments).
-JsonNode to_node(const Json& value);
-
-// " at line L column C", or nothing when the position is unknown.
-std::string position_suffix(const TextPosition& position);
+// A node for a value that came from no text, a command argument named `name`: every value
+// inside it carries its place, as "ops[3].file" for the argument "ops" ("[3].file" without a
+// name).
+JsonNode to_node(const Json& value, std::string_view name = {});
 
 }  // namespace tunewright

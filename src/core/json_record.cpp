@@ -34,23 +34,29 @@ std::string describe_value(const JsonNode& node) {
     return "value";
 }
 
+tl::unexpected<std::string> fault_at(const JsonNode& node, const std::string& message) {
+    if (node.end.known()) {
+        return fail(message + position_suffix(node.end));
+    }
+    if (!node.place.empty()) {
+        return fail(node.place + ": " + message);
+    }
+    return fail(message);
+}
+
 tl::unexpected<std::string> invalid_type(const JsonNode& node, std::string_view expected) {
-    return fail("invalid type: " + describe_value(node) + ", expected " + std::string(expected) +
-                position_suffix(node.end));
+    return fault_at(node, "invalid type: " + describe_value(node) + ", expected " +
+                              std::string(expected));
 }
 
 Result<void> read_value(const JsonNode& node, std::uint32_t& out) {
-    if (node.kind == JsonNode::Kind::Unsigned) {
-        if (node.unsigned_ > 0xFFFFFFFFull) {
-            return fail("invalid value: " + describe_value(node) + ", expected u32" +
-                        position_suffix(node.end));
-        }
+    const bool fits = node.kind == JsonNode::Kind::Unsigned && node.unsigned_ <= 0xFFFFFFFFull;
+    if (fits) {
         out = static_cast<std::uint32_t>(node.unsigned_);
         return {};
     }
-    if (node.kind == JsonNode::Kind::Integer) {
-        return fail("invalid value: " + describe_value(node) + ", expected u32" +
-                    position_suffix(node.end));
+    if (node.kind == JsonNode::Kind::Unsigned || node.kind == JsonNode::Kind::Integer) {
+        return fault_at(node, "invalid value: " + describe_value(node) + ", expected u32");
     }
     return invalid_type(node, "u32");
 }
@@ -64,14 +70,14 @@ Result<void> read_value(const JsonNode& node, std::string& out) {
 }
 
 Result<void> read_record(const JsonNode& node, std::string_view expected,
-                         std::initializer_list<FieldSpec> fields) {
+                         std::initializer_list<Field> fields) {
     if (node.kind != JsonNode::Kind::Object) {
         return invalid_type(node, expected);
     }
     std::vector<bool> seen(fields.size(), false);
     for (const JsonMember& member : node.members) {
         std::size_t index = 0;
-        for (const FieldSpec& field : fields) {
+        for (const Field& field : fields) {
             if (field.name == member.key) {
                 break;
             }
@@ -89,10 +95,9 @@ Result<void> read_record(const JsonNode& node, std::string_view expected,
         }
     }
     std::size_t index = 0;
-    for (const FieldSpec& field : fields) {
+    for (const Field& field : fields) {
         if (field.required && !seen[index]) {
-            return fail("missing field `" + std::string(field.name) + "`" +
-                        position_suffix(node.end));
+            return fault_at(node, "missing field `" + std::string(field.name) + "`");
         }
         ++index;
     }

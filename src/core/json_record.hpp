@@ -14,12 +14,18 @@
 
 namespace tunewright {
 
-// Typed reading of JSON records. Messages name the fault and, for values read from a text,
-// end with " at line L column C": "missing field `slot` at line 4 column 5",
-// "duplicate field `id` at line 2 column 9", "invalid type: string \"x\", expected u32 at ...".
+// Typed reading of JSON records. Messages name the fault and where it is: for values read from a
+// text they end with " at line L column C" ("missing field `slot` at line 4 column 5",
+// "duplicate field `id` at line 2 column 9", "invalid type: string \"x\", expected u32 at ...");
+// for values inside a command argument they start with the value's place
+// ("ops[3]: missing field `file`", "bindings.5: invalid value: integer `-1`, expected u32").
 
 // How a value is named in a type message: `string "abc"`, `integer `5``, `sequence`, ...
 std::string describe_value(const JsonNode& node);
+
+// The message with the node's place: its text position after it, or its place in the command
+// arguments before it.
+tl::unexpected<std::string> fault_at(const JsonNode& node, const std::string& message);
 
 // "invalid type: <value>, expected <what>", placed at the node.
 tl::unexpected<std::string> invalid_type(const JsonNode& node, std::string_view expected);
@@ -60,20 +66,20 @@ Result<void> read_value(const JsonNode& node, std::vector<T>& out) {
 }
 
 // One declared field of a record: its key, whether it must be present, and how to read it.
-struct FieldSpec {
+struct Field {
     std::string_view name;
     bool required;
     std::function<Result<void>(const JsonNode&)> read;
 };
 
 template <class T>
-FieldSpec required_field(std::string_view name, T& out) {
+Field required_field(std::string_view name, T& out) {
     return {name, true, [&out](const JsonNode& node) { return read_value(node, out); }};
 }
 
 // An optional field keeps the value its target already holds (the default) when absent.
 template <class T>
-FieldSpec optional_field(std::string_view name, T& out) {
+Field optional_field(std::string_view name, T& out) {
     return {name, false, [&out](const JsonNode& node) { return read_value(node, out); }};
 }
 
@@ -82,6 +88,6 @@ FieldSpec optional_field(std::string_view name, T& out) {
 // twice is an error; after the whole object, the first missing required field (in declared
 // order) is reported at the object's closing brace.
 Result<void> read_record(const JsonNode& node, std::string_view expected,
-                         std::initializer_list<FieldSpec> fields);
+                         std::initializer_list<Field> fields);
 
 }  // namespace tunewright

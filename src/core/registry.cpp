@@ -6,6 +6,7 @@
 #include <toml++/toml.h>
 
 #include "core/embedded.hpp"
+#include "core/mod_settings.hpp"
 
 namespace tunewright {
 namespace {
@@ -151,20 +152,12 @@ Registry load_registry() {
 }
 
 std::optional<std::string> mod_id_from_config_file(std::string_view path) {
-    std::string normalised(path);
-    for (char& c : normalised) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    constexpr std::string_view prefix = "mod_config/";
     constexpr std::string_view suffix = ".json";
-    const std::string_view text = normalised;
-    if (text.size() > prefix.size() + suffix.size() && text.starts_with(prefix) &&
-        text.ends_with(suffix)) {
-        return std::string(text.substr(prefix.size(), text.size() - prefix.size() - suffix.size()));
+    const auto entry = mod_config_entry(path);
+    if (!entry || entry->size() <= suffix.size() || !entry->ends_with(suffix)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return entry->substr(0, entry->size() - suffix.size());
 }
 
 }  // namespace tunewright

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/json_reader.hpp"
 #include "core/text.hpp"
+#include "core/text_position.hpp"
 
 namespace tunewright {
 namespace {

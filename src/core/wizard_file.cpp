@@ -3,17 +3,23 @@
 #include <sstream>
 
 #include "core/json.hpp"
+#include "core/text_position.hpp"
 #include "core/toml_text.hpp"
 
 namespace tunewright {
 namespace {
 
-std::string position_of(const toml::node& node) {
-    const toml::source_position& begin = node.source().begin;
+// Where the library saw a node or a fault begin.
+TextPosition start_of(const toml::source_region& region) {
+    const toml::source_position& begin = region.begin;
     if (!begin) {
-        return "";
+        return {};
     }
-    return " at line " + std::to_string(begin.line) + " column " + std::to_string(begin.column);
+    return {begin.line, begin.column};
+}
+
+std::string position_of(const toml::node& node) {
+    return position_suffix(start_of(node.source()));
 }
 
 std::string describe(const toml::node& node) {
@@ -274,13 +280,7 @@ Result<RawWizard> read_wizard_toml(std::string_view text) {
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
-        std::string message(error.description());
-        const toml::source_position& begin = error.source().begin;
-        if (begin) {
-            message += " at line " + std::to_string(begin.line) + " column " +
-                       std::to_string(begin.column);
-        }
-        return fail(std::move(message));
+        return fail(std::string(error.description()) + position_suffix(start_of(error.source())));
     }
     const TableReader root(parsed.table(), "");
     RawWizard wizard;
@@ -289,7 +289,7 @@ Result<RawWizard> read_wizard_toml(std::string_view text) {
     if (!meta_table) return fail(meta_table.error());
     if (*meta_table == nullptr) {
         // The root table has no place of its own: point at the start of the file.
-        return fail(std::string("missing field `meta` at line 1 column 1"));
+        return fail("missing field `meta`" + position_suffix({1, 1}));
     }
     const TableReader meta(**meta_table, "meta");
     if (auto ok = meta.optional_string("title", wizard.meta.title); !ok) return fail(ok.error());

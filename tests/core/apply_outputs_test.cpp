@@ -691,7 +691,7 @@ TEST(ApplyOutputsCommand, ReadsOutputRootFirstThenOps) {
          "invalid type: integer `1`, expected a string"},
         {R"({"outputRoot": "/nowhere"})", "ops", "command apply_outputs missing required key ops"},
         {R"({"outputRoot": "/nowhere", "ops": [{"file": 1}]})", "ops",
-         "invalid type: integer `1`, expected a string"},
+         "ops[0].file: invalid type: integer `1`, expected a string"},
     };
     for (const Case& c : cases) {
         const auto result = dispatcher.dispatch("apply_outputs", Json::parse(c.args));

@@ -8,6 +8,7 @@ namespace tunewright {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_bytes;
 using testing::TempDir;
 
 TEST(Dispatcher, HandlesOnlyExactCommandNames) {
@@ -46,107 +47,107 @@ TEST(Dispatcher, BootstrapIgnoresItsArguments) {
     }
 }
 
-TEST(Arguments, OutputRootIsAText) {
-    const Json args = {{"outputRoot", "/games/quickforge"}, {"ops", Json::array()}};
-    EXPECT_EQ(take_argument<fs::path>(args, "apply_outputs", "outputRoot").value(),
-              fs::path("/games/quickforge"));
+TEST(Arguments, ApplyOutputsTakesAFolderAndWriteOps) {
+    TempDir game;
+    const Json args = {{"outputRoot", game.path().string()},
+                       {"ops", Json::parse(R"([
+        {"file": "a.json", "path": "k", "value": "on", "type": "bool",
+         "comment": "unknown keys are ignored"},
+        {"file": "b.json", "path": "list", "add": ["x"], "value": null}])")}};
+    const auto reply = Dispatcher(Environment{}).dispatch("apply_outputs", args);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->success);
+    EXPECT_EQ(reply->json, "null");
+    EXPECT_EQ(read_bytes(game / "a.json"), "{\n  \"k\": true\n}");
+    EXPECT_EQ(read_bytes(game / "b.json"), "{\n  \"list\": [\n    \"x\"\n  ]\n}");
+}
 
+TEST(Arguments, SaveKeybindsTakesSlotsWrittenInDecimal) {
+    TempDir game;
+    game.write("portable.txt", "");
+    game.write("controls.json", "{}");
+    game.write("quickforge/keybind_actions.json",
+               R"({"version": 1, "actions": [], "blacklist": []})");
+    const auto reply = Dispatcher(Environment{std::nullopt, game.path()})
+                           .dispatch("save_keybinds", Json::parse(R"({"bindings":
+                               {"1": 20, "+2": 0, "100": 4294967295, "007": 9}})"));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->success);
+    EXPECT_EQ(reply->json, "null");
+    EXPECT_EQ(read_bytes(game / "quickforge/keybinds.json"),
+              "{\n  \"version\": 1,\n  \"bindings\": {\n    \"1\": 20,\n    \"100\": 4294967295,\n"
+              "    \"2\": 0,\n    \"7\": 9\n  }\n}");
+}
+
+// Arguments are checked before anything is searched or written, so no game folder is needed.
+TEST(Arguments, AFaultIsOneTextNamingTheArgumentTheCommandAndThePlace) {
     struct Case {
+        const char* command;
         Json args;
-        const char* message;
+        std::string message;
     };
+    const std::string output_root = "invalid args `outputRoot` for command `apply_outputs`: ";
+    const std::string ops = "invalid args `ops` for command `apply_outputs`: ";
+    const std::string bindings = "invalid args `bindings` for command `save_keybinds`: ";
     const Case cases[] = {
-        {Json::object(),
-         "invalid args `outputRoot` for command `apply_outputs`: command apply_outputs missing "
-         "required key outputRoot"},
-        {Json{{"outputRoot", 5}},
-         "invalid args `outputRoot` for command `apply_outputs`: invalid type: integer `5`, "
-         "expected a string"},
-        {Json{{"outputRoot", nullptr}},
-         "invalid args `outputRoot` for command `apply_outputs`: invalid type: null, expected a "
-         "string"},
-        {Json::array({"outputRoot"}),
-         "invalid args `outputRoot` for command `apply_outputs`: command apply_outputs missing "
-         "required key outputRoot"},
+        {"apply_outputs", Json::object(),
+         output_root + "command apply_outputs missing required key outputRoot"},
+        {"apply_outputs", Json::array({"outputRoot"}),
+         output_root + "command apply_outputs missing required key outputRoot"},
+        {"apply_outputs", Json{{"outputRoot", 5}},
+         output_root + "invalid type: integer `5`, expected a string"},
+        {"apply_outputs", Json{{"outputRoot", nullptr}},
+         output_root + "invalid type: null, expected a string"},
         // An empty text would be the working directory; a NUL would cut the path short.
-        {Json{{"outputRoot", ""}},
-         "invalid args `outputRoot` for command `apply_outputs`: invalid value: string \"\", "
-         "expected a folder path"},
-        {Json{{"outputRoot", std::string("/games\0/x", 9)}},
-         "invalid args `outputRoot` for command `apply_outputs`: invalid value: string "
-         "\"/games\\u0000/x\", expected a folder path"},
+        {"apply_outputs", Json{{"outputRoot", ""}},
+         output_root + "invalid value: string \"\", expected a folder path"},
+        {"apply_outputs", Json{{"outputRoot", std::string("/games\0/x", 9)}},
+         output_root + "invalid value: string \"/games\\u0000/x\", expected a folder path"},
+        {"apply_outputs", Json{{"outputRoot", "/g"}},
+         ops + "command apply_outputs missing required key ops"},
+        {"apply_outputs", Json{{"outputRoot", "/g"}, {"ops", Json::object()}},
+         ops + "invalid type: map, expected a sequence"},
+        {"apply_outputs", Json::parse(R"({"outputRoot": "/g", "ops": [{"path": "a"}]})"),
+         ops + "ops[0]: missing field `file`"},
+        {"apply_outputs", Json::parse(R"({"outputRoot": "/g", "ops": [
+            {"file": "a"}, {"file": "b"}, {"file": "c"}, {"path": "d"}]})"),
+         ops + "ops[3]: missing field `file`"},
+        {"apply_outputs",
+         Json::parse(R"({"outputRoot": "/g", "ops": [{"file": "a.json", "add": ["x", 5]}]})"),
+         ops + "ops[0].add[1]: invalid type: integer `5`, expected a string"},
+        {"apply_outputs",
+         Json::parse(R"({"outputRoot": "/g", "ops": [{"file": "a.json"}, {"file": null}]})"),
+         ops + "ops[1].file: invalid type: null, expected a string"},
+        {"apply_outputs", Json::parse(R"({"outputRoot": "/g", "ops": ["a.json"]})"),
+         ops + "ops[0]: invalid type: string \"a.json\", expected struct WriteOp"},
+        {"save_keybinds", Json::object(),
+         bindings + "command save_keybinds missing required key bindings"},
+        {"save_keybinds", Json{{"bindings", Json::array()}},
+         bindings + "invalid type: sequence, expected a map"},
+        // A key that is no slot is the map's fault; a value that is no scancode is the slot's.
+        {"save_keybinds", Json{{"bindings", {{"x", 1}}}},
+         bindings + "invalid key: string \"x\", expected a slot number written in decimal"},
+        {"save_keybinds", Json{{"bindings", {{"-1", 1}}}},
+         bindings + "invalid key: string \"-1\", expected a slot number written in decimal"},
+        {"save_keybinds", Json{{"bindings", {{"4294967296", 1}}}},
+         bindings +
+             "invalid key: string \"4294967296\", expected a slot number written in decimal"},
+        {"save_keybinds", Json{{"bindings", {{"1", 2}, {"5", -1}}}},
+         bindings + "bindings.5: invalid value: integer `-1`, expected u32"},
+        {"save_keybinds", Json{{"bindings", {{"1", 1.5}}}},
+         bindings + "bindings.1: invalid type: floating point `1.5`, expected u32"},
+        {"save_keybinds", Json{{"bindings", {{"1", 4294967296}}}},
+         bindings + "bindings.1: invalid value: integer `4294967296`, expected u32"},
+        {"save_keybinds", Json{{"bindings", {{"+07", "4"}}}},
+         bindings + "bindings.+07: invalid type: string \"4\", expected u32"},
     };
+    const Dispatcher dispatcher(Environment{});
     for (const Case& c : cases) {
-        EXPECT_EQ(take_argument<fs::path>(c.args, "apply_outputs", "outputRoot").error(), c.message)
-            << c.args.dump();
-    }
-}
-
-TEST(Arguments, OpsIsAListOfWriteOps) {
-    const Json args = Json::parse(R"({"ops": [
-        {"file": "mods.json", "path": "enabled_mods", "add": ["kvtr_cheats"], "value": null},
-        {"file": "mod_config/kvtr_better_hud.json", "path": "hud_scale", "value": "Expanded",
-         "type": "string", "comment": "unknown keys are ignored"}]})");
-    const auto ops = take_argument<std::vector<WriteOp>>(args, "apply_outputs", "ops");
-    ASSERT_TRUE(ops.has_value()) << ops.error();
-    ASSERT_EQ(ops->size(), 2u);
-    EXPECT_EQ((*ops)[0], (WriteOp{.file = "mods.json",
-                                  .path = "enabled_mods",
-                                  .add = std::vector<std::string>{"kvtr_cheats"}}));
-    EXPECT_EQ((*ops)[1].value, "Expanded");
-    EXPECT_TRUE(
-        take_argument<std::vector<WriteOp>>(Json{{"ops", Json::array()}}, "apply_outputs", "ops")
-            ->empty());
-
-    struct Case {
-        const char* args;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {R"({"outputRoot": "/g"})", "command apply_outputs missing required key ops"},
-        {R"({"ops": {}})", "invalid type: map, expected a sequence"},
-        {R"({"ops": [{"path": "a"}]})", "missing field `file`"},
-        {R"({"ops": [{"file": "a.json", "add": [1]}]})",
-         "invalid type: integer `1`, expected a string"},
-        {R"({"ops": ["a.json"]})", "invalid type: string \"a.json\", expected struct WriteOp"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(take_argument<std::vector<WriteOp>>(Json::parse(c.args), "apply_outputs", "ops")
-                      .error(),
-                  std::string("invalid args `ops` for command `apply_outputs`: ") + c.reason)
-            << c.args;
-    }
-}
-
-TEST(Arguments, BindingsMapDecimalSlotsToScancodes) {
-    const auto bindings = take_argument<Bindings>(
-        Json::parse(R"({"bindings": {"1": 20, "+2": 0, "100": 4294967295, "007": 9}})"),
-        "save_keybinds", "bindings");
-    ASSERT_TRUE(bindings.has_value()) << bindings.error();
-    EXPECT_EQ(*bindings, (Bindings{{1, 20}, {2, 0}, {7, 9}, {100, 4294967295u}}));
-
-    struct Case {
-        const char* args;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {R"({})", "command save_keybinds missing required key bindings"},
-        {R"({"bindings": []})", "invalid type: sequence, expected a map"},
-        {R"({"bindings": {"x": 1}})",
-         "invalid value: string \"x\", expected a slot number written in decimal"},
-        {R"({"bindings": {"-1": 1}})",
-         "invalid value: string \"-1\", expected a slot number written in decimal"},
-        {R"({"bindings": {"4294967296": 1}})",
-         "invalid value: string \"4294967296\", expected a slot number written in decimal"},
-        {R"({"bindings": {"1": -1}})", "invalid value: integer `-1`, expected u32"},
-        {R"({"bindings": {"1": 1.5}})", "invalid type: floating point `1.5`, expected u32"},
-        {R"({"bindings": {"1": 4294967296}})", "invalid value: integer `4294967296`, expected u32"},
-        {R"({"bindings": {"1": "4"}})", "invalid type: string \"4\", expected u32"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(take_argument<Bindings>(Json::parse(c.args), "save_keybinds", "bindings").error(),
-                  std::string("invalid args `bindings` for command `save_keybinds`: ") + c.reason)
-            << c.args;
+        SCOPED_TRACE(c.args.dump());
+        const auto reply = dispatcher.dispatch(c.command, c.args);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_FALSE(reply->success);
+        EXPECT_EQ(reply->json, Json(c.message).dump());
     }
 }
 

@@ -31,12 +31,6 @@ const char* const kCatalogue = R"({
 
 const char* const kOldSaved = R"({"version": 1, "bindings": {"7": 30, "3": 1}})";
 
-SlotBindings bindings(const char* text) {
-    return take_argument<Bindings>(Json{{"bindings", Json::parse(text)}}, "save_keybinds",
-                                   "bindings")
-        .value();
-}
-
 Json entry(std::uint32_t id, std::uint32_t type) {
     return Json{{"input_id", id}, {"input_type", type}};
 }
@@ -55,7 +49,18 @@ class ControlsSaveTest : public ::testing::Test {
     }
 
     Environment env() const { return Environment{std::nullopt, game.path()}; }
-    Result<void> save(const char* request) const { return save_keybinds(env(), bindings(request)); }
+
+    // A save as the page asks for it: the reply is null, or the one text the save fails with.
+    Result<void> save(const char* bindings) const {
+        const Reply reply = Dispatcher(env())
+                                .dispatch("save_keybinds", Json{{"bindings", Json::parse(bindings)}})
+                                .value();
+        if (!reply.success) {
+            return fail(Json::parse(reply.json).get<std::string>());
+        }
+        EXPECT_EQ(reply.json, "null");
+        return {};
+    }
 
     // The input configuration as a save writes it.
     static std::string written(const Json& controls) { return to_output_form(controls).value(); }
@@ -191,7 +196,7 @@ TEST_F(ControlsSaveTest, AMissingInputConfigurationStartsFromTheDefault) {
     fs::remove(controls_file);
     EXPECT_EQ(save(R"({"100": 4})").error(), "Required file not found: " + controls_file.string());
 
-    ASSERT_TRUE(save_keybinds_in(game.path(), bindings(R"({"100": 4})")).has_value());
+    ASSERT_TRUE(save_keybinds_in(game.path(), SlotBindings{{100, 4}}).has_value());
     EXPECT_EQ(read_bytes(controls_file),
               written(default_with_keys({{"C_UP", {entry(4, 1), entry(0, 0)}}})));
 }
@@ -285,7 +290,7 @@ TEST_F(ControlsSaveTest, CommandsReplyNullOrOneText) {
     const Case cases[] = {
         {Json{{"bindings", {{"2", 40}}}}, R"("Scancode 40 is reserved and cannot be bound.")"},
         {Json{{"bindings", {{"x", 1}}}},
-         R"("invalid args `bindings` for command `save_keybinds`: invalid value: string \"x\",)"
+         R"("invalid args `bindings` for command `save_keybinds`: invalid key: string \"x\",)"
          R"( expected a slot number written in decimal")"},
         {Json::object(),
          R"("invalid args `bindings` for command `save_keybinds`: command save_keybinds missing)"

@@ -104,6 +104,7 @@ TEST(PortableRootOrErrors, NamesEachMissingRequiredFile) {
         "Required file not found: " + (dir / "quickforge/keybind_actions.json").string();
 
     EXPECT_EQ(portable_root_or_errors(env).error(), (ErrorList{controls, catalogue}));
+    EXPECT_EQ(game_folder_or_error(env).error(), controls + "\n" + catalogue);
     dir.write("quickforge/keybind_actions.json", "{}");
     EXPECT_EQ(portable_root_or_errors(env).error(), (ErrorList{controls}));
     fs::create_directories(dir / "controls.json");  // a folder does not count
@@ -111,9 +112,10 @@ TEST(PortableRootOrErrors, NamesEachMissingRequiredFile) {
     fs::remove(dir / "controls.json");
     dir.write("controls.json", "{}");
     EXPECT_EQ(portable_root_or_errors(env).value(), dir.path());
+    EXPECT_EQ(game_folder_or_error(env).value(), dir.path());
 
     EXPECT_EQ(portable_root_or_errors({}).error(), kNotFound);
-    EXPECT_EQ(join_lines({controls, catalogue}), controls + "\n" + catalogue);
+    EXPECT_EQ(game_folder_or_error({}).error(), kNotFound[0]);
 }
 
 }  // namespace

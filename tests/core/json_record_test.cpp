@@ -109,13 +109,36 @@ TEST(RecordReading, ReportsTheFirstFaultWithItsPlace) {
     }
 }
 
-TEST(RecordReading, ValuesWithoutTextHaveNoPlace) {
+// Values of the command arguments come from no text: a fault inside one is named by its place.
+TEST(RecordReading, ValuesWithoutTextAreNamedByTheirPlace) {
+    struct Case {
+        Json value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Json{{"version", 1}, {"entries", {{{"slot", 1}, {"label", "a"}}, {{"label", "b"}}}},
+              {"blocked", Json::array()}},
+         "listing.entries[1]: missing field `slot`"},
+        {Json{{"version", 1},
+              {"entries", {{{"slot", 1}, {"label", 5}}}},
+              {"blocked", Json::array()}},
+         "listing.entries[0].label: invalid type: integer `5`, expected a string"},
+        {Json{{"version", 1}, {"entries", Json::array()}, {"blocked", {7, -1}}},
+         "listing.blocked[1]: invalid value: integer `-1`, expected u32"},
+        {Json{{"version", "1"}}, "listing.version: invalid type: string \"1\", expected u32"},
+        // The argument itself is named by the message that reports it.
+        {Json{{"entries", Json::array()}}, "missing field `version`"},
+        {Json::array(), "invalid type: sequence, expected struct Listing"},
+    };
+    for (const Case& c : cases) {
+        Listing listing;
+        const auto result = read_value(to_node(c.value, "listing"), listing);
+        ASSERT_FALSE(result.has_value()) << c.value.dump();
+        EXPECT_EQ(result.error(), c.message) << c.value.dump();
+    }
     Entry entry;
-    const auto result = read_value(to_node(Json{{"label", 5}}), entry);
-    ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), "invalid type: integer `5`, expected a string");
-    const auto missing = read_value(to_node(Json{{"label", "a"}}), entry);
-    EXPECT_EQ(missing.error(), "missing field `slot`");
+    EXPECT_EQ(read_value(to_node(Json{{"label", 5}}), entry).error(),
+              "label: invalid type: integer `5`, expected a string");
 }
 
 }  // namespace
