@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/apply_outputs.hpp"
-#include "core/commands.hpp"
+#include "core/json_record.hpp"
 #include "core/file_output.hpp"
 #include "core/json.hpp"
 #include "core/json_reader.hpp"
@@ -85,12 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!args || !args->is_object()) {
         return 0;
     }
-    const auto ops = take_argument<std::vector<WriteOp>>(*args, "apply_outputs", "ops");
-    if (!ops) {
+    // The operations as the command reads them from its arguments.
+    const auto given = args->find("ops");
+    std::vector<WriteOp> ops;
+    if (given == args->end() || !read_value(to_node(*given), ops)) {
         return 0;
     }
     const auto start = args->find("document");
-    edit_in_memory(*ops, start == args->end() ? Json::object() : *start, registry);
-    save_on_disk(*ops);
+    edit_in_memory(ops, start == args->end() ? Json::object() : *start, registry);
+    save_on_disk(ops);
     return 0;
 }
