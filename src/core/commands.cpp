@@ -40,7 +40,7 @@ Result<void> read_value(const JsonNode& node, SlotBindings& out) {
         return invalid_type(node, "a map");
     }
     out.clear();
-    for (const JsonMember& member : node.members) {
+    for (const JsonMember& member : node.members()) {
         const auto slot = parse_decimal_u32(member.key);
         if (!slot) {
             return fault_at(node, "invalid key: string " + to_compact(Json(member.key)) +
@@ -48,7 +48,7 @@ Result<void> read_value(const JsonNode& node, SlotBindings& out) {
         }
         std::uint32_t scancode = 0;
         if (auto ok = read_value(member.value, scancode); !ok) {
-            return ok;
+            return fault_within("." + member.key, member.value, ok.error());
         }
         out[*slot] = scancode;
     }
@@ -70,8 +70,9 @@ Result<T> take_argument(const Json& args, std::string_view command, std::string_
                        std::string(key));
     }
     T value{};
-    if (auto ok = read_value(to_node(*found, key), value); !ok) {
-        return failure(ok.error());
+    if (auto ok = read_value(to_node(*found), value); !ok) {
+        // A fault inside the argument starts with its place below it: the argument's name leads.
+        return failure(starts_with_place(ok.error()) ? std::string(key) + ok.error() : ok.error());
     }
     return value;
 }

@@ -1,5 +1,7 @@
 #include "core/controls_files.hpp"
 
+#include <algorithm>
+
 #include <limits>
 #include <set>
 
@@ -35,7 +37,7 @@ Result<void> read_saved_bindings(const JsonNode& node, SlotBindings& out) {
         return invalid_type(node, "a map");
     }
     out.clear();
-    for (const JsonMember& member : node.members) {
+    for (const JsonMember& member : node.members()) {
         std::uint32_t scancode = 0;
         if (auto ok = read_value(member.value, scancode); !ok) {
             return ok;
@@ -77,10 +79,12 @@ std::string default_keybinds_target() {
 }
 
 std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue) {
-    std::set<std::uint32_t> reserved(std::begin(kBuiltinReservedScancodes),
-                                     std::end(kBuiltinReservedScancodes));
-    reserved.insert(catalogue.blacklist.begin(), catalogue.blacklist.end());
-    return {reserved.begin(), reserved.end()};
+    std::vector<std::uint32_t> reserved(catalogue.blacklist);
+    reserved.insert(reserved.end(), std::begin(kBuiltinReservedScancodes),
+                    std::end(kBuiltinReservedScancodes));
+    std::sort(reserved.begin(), reserved.end());
+    reserved.erase(std::unique(reserved.begin(), reserved.end()), reserved.end());
+    return reserved;
 }
 
 fs::path keybind_actions_path(const fs::path& game_folder) {

@@ -40,8 +40,10 @@ private:
     bool at_end() const { return pos_ >= text_.size(); }
     char peek() const { return text_[pos_]; }
 
+    // Input files are capped far below 4 G characters, so both fit.
     TextPosition position_of(std::size_t offset) const {
-        return {line_, offset - line_start_ - continuation_bytes_ + 1};
+        return {static_cast<std::uint32_t>(line_),
+                static_cast<std::uint32_t>(offset - line_start_ - continuation_bytes_ + 1)};
     }
     // The place of the character just consumed.
     TextPosition last_position() const {
@@ -95,7 +97,7 @@ private:
     static void set_boolean(Json& value, bool boolean) { value = boolean; }
     static void set_string(JsonNode& node, std::string text) {
         node.kind = JsonNode::Kind::String;
-        node.text = std::move(text);
+        node.text() = std::move(text);
     }
     static void set_string(Json& value, std::string text) { value = std::move(text); }
 
@@ -144,7 +146,7 @@ private:
         return {};
     }
 
-    static JsonNode& append_item(JsonNode& node) { return node.items.emplace_back(); }
+    static JsonNode& append_item(JsonNode& node) { return node.items().emplace_back(); }
     static Json& append_item(Json& array) {
         array.push_back(nullptr);
         return array.back();
@@ -152,7 +154,7 @@ private:
     template <class Value>
     static void finish_array(Value& node) {
         if constexpr (std::is_same_v<Value, JsonNode>) {
-            node.items.shrink_to_fit();
+            node.items().shrink_to_fit();
         } else {
             node.template get_ref<Json::array_t&>().shrink_to_fit();
         }
@@ -219,7 +221,7 @@ private:
             ++pos_;
             skip_whitespace();
             if constexpr (std::is_same_v<Value, JsonNode>) {
-                JsonMember& member = node.members.emplace_back();
+                JsonMember& member = node.members().emplace_back();
                 member.key = std::move(*key);
                 member.key_end = key_end;
                 if (auto ok = parse_value(member.value, depth + 1); !ok) return ok;
@@ -467,12 +469,60 @@ private:
     }
 };
 
-// The node of a value of the command arguments at the given place, and of everything inside it.
-JsonNode node_at(const Json& value, std::string place) {
+}  // namespace
+
+JsonNode::JsonNode(const JsonNode& other)
+    : end(other.end),
+      kind(other.kind),
+      boolean(other.boolean),
+      contents_(other.contents_ ? std::make_unique<Contents>(*other.contents_) : nullptr) {
+    if (kind == Kind::Float) {
+        number = other.number;
+    } else if (kind == Kind::Integer) {
+        integer = other.integer;
+    } else {
+        unsigned_ = other.unsigned_;
+    }
+}
+
+JsonNode& JsonNode::operator=(const JsonNode& other) {
+    if (this != &other) {
+        *this = JsonNode(other);
+    }
+    return *this;
+}
+
+JsonNode::~JsonNode() = default;
+
+JsonNode::Contents& JsonNode::contents() {
+    if (!contents_) {
+        contents_ = std::make_unique<Contents>();
+    }
+    return *contents_;
+}
+
+const std::string& JsonNode::text() const {
+    static const std::string none;
+    return contents_ ? contents_->text : none;
+}
+const std::vector<JsonNode>& JsonNode::items() const {
+    static const std::vector<JsonNode> none;
+    return contents_ ? contents_->items : none;
+}
+const std::vector<JsonMember>& JsonNode::members() const {
+    static const std::vector<JsonMember> none;
+    return contents_ ? contents_->members : none;
+}
+std::string& JsonNode::text() { return contents().text; }
+std::vector<JsonNode>& JsonNode::items() { return contents().items; }
+std::vector<JsonMember>& JsonNode::members() { return contents().members; }
+
+JsonNode to_node(const Json& value) {
     JsonNode node;
     switch (value.type()) {
         case Json::value_t::null:
         case Json::value_t::discarded:
+        case Json::value_t::binary:
             node.kind = JsonNode::Kind::Null;
             break;
         case Json::value_t::boolean:
@@ -500,39 +550,21 @@ JsonNode node_at(const Json& value, std::string place) {
             break;
         case Json::value_t::string:
             node.kind = JsonNode::Kind::String;
-            node.text = value.get<std::string>();
+            node.text() = value.get<std::string>();
             break;
         case Json::value_t::array:
             node.kind = JsonNode::Kind::Array;
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                node.items.push_back(node_at(value[i], place + "[" + std::to_string(i) + "]"));
+            for (const Json& item : value) {
+                node.items().push_back(to_node(item));
             }
             break;
         case Json::value_t::object:
             node.kind = JsonNode::Kind::Object;
             for (auto it = value.begin(); it != value.end(); ++it) {
-                std::string inner = place.empty() ? it.key() : place + "." + it.key();
-                node.members.push_back(
-                    JsonMember{it.key(), {}, node_at(it.value(), std::move(inner))});
+                node.members().push_back(JsonMember{it.key(), {}, to_node(it.value())});
             }
             break;
-        case Json::value_t::binary:
-            node.kind = JsonNode::Kind::Null;
-            break;
     }
-    node.place = std::move(place);
-    return node;
-}
-
-}  // namespace
-
-Result<JsonNode> parse_json_node(std::string_view text) {
-    return Parser(text).parse_document<JsonNode>();
-}
-
-JsonNode to_node(const Json& value, std::string_view name) {
-    JsonNode node = node_at(value, std::string(name));
-    node.place.clear();  // named by the message that reports it
     return node;
 }
 
@@ -549,23 +581,27 @@ Json to_json(const JsonNode& node) {
         case JsonNode::Kind::Float:
             return node.number;
         case JsonNode::Kind::String:
-            return node.text;
+            return node.text();
         case JsonNode::Kind::Array: {
             Json array = Json::array();
-            for (const JsonNode& item : node.items) {
+            for (const JsonNode& item : node.items()) {
                 array.push_back(to_json(item));
             }
             return array;
         }
         case JsonNode::Kind::Object: {
             Json object = Json::object();
-            for (const JsonMember& member : node.members) {
+            for (const JsonMember& member : node.members()) {
                 object[member.key] = to_json(member.value);
             }
             return object;
         }
     }
     return nullptr;
+}
+
+Result<JsonNode> parse_json_node(std::string_view text) {
+    return Parser(text).parse_document<JsonNode>();
 }
 
 Result<Json> parse_json(std::string_view text) {

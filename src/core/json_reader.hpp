@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,29 +20,52 @@ inline constexpr std::size_t kMaxJsonDepth = 128;
 struct JsonMember;
 
 // One value of a JSON text as written: object members in their order with repeated keys kept,
-// and where each value is, so typed readers can say where a fault is: in a text, the place of
-// the value's last character; in the command arguments, which come from no text, its path.
+// and the place of each value's last character, so typed readers can say where a fault is.
+// A number or a boolean is held in the node itself and a text or the contents of a list or an
+// object outside it, so that a long list of numbers costs a few times its text, not a hundred.
 struct JsonNode {
-    enum class Kind { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+    enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
 
+    JsonNode() = default;
+    JsonNode(const JsonNode& other);
+    JsonNode& operator=(const JsonNode& other);
+    JsonNode(JsonNode&&) noexcept = default;
+    JsonNode& operator=(JsonNode&&) noexcept = default;
+    ~JsonNode();
+
+    TextPosition end;  // unknown for a value that came from no text (the command arguments)
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::int64_t integer = 0;     // Kind::Integer, always negative
-    std::uint64_t unsigned_ = 0;  // Kind::Unsigned
-    double number = 0.0;          // Kind::Float
-    std::string text;             // Kind::String
-    std::vector<JsonNode> items;
-    std::vector<JsonMember> members;
-    TextPosition end;
-    // In the command arguments: "ops[3].add[1]". Empty for a value read from a text, and for an
-    // argument itself, which the message that reports it names already.
-    std::string place;
+    union {
+        std::int64_t integer = 0;  // Kind::Integer, always negative
+        std::uint64_t unsigned_;   // Kind::Unsigned
+        double number;             // Kind::Float
+    };
+
+    // Kind::String; Kind::Array; Kind::Object. Empty when the node holds none.
+    const std::string& text() const;
+    const std::vector<JsonNode>& items() const;
+    const std::vector<JsonMember>& members() const;
+    std::string& text();
+    std::vector<JsonNode>& items();
+    std::vector<JsonMember>& members();
+
+private:
+    struct Contents;
+    std::unique_ptr<Contents> contents_;
+    Contents& contents();
 };
 
 struct JsonMember {
     std::string key;
     TextPosition key_end;
     JsonNode value;
+};
+
+struct JsonNode::Contents {
+    std::string text;
+    std::vector<JsonNode> items;
+    std::vector<JsonMember> members;
 };
 
 // Parses one JSON value surrounded by nothing but whitespace. Errors read like
@@ -53,9 +77,7 @@ Result<Json> parse_json(std::string_view text);
 
 Json to_json(const JsonNode& node);
 
-// A node for a value that came from no text, a command argument named `name`: every value
-// inside it carries its place, as "ops[3].file" for the argument "ops" ("[3].file" without a
-// name).
-JsonNode to_node(const Json& value, std::string_view name = {});
+// A node without text positions, for values that did not come from a file (command arguments).
+JsonNode to_node(const Json& value);
 
 }  // namespace tunewright

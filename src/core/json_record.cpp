@@ -25,7 +25,7 @@ std::string describe_value(const JsonNode& node) {
         case JsonNode::Kind::Float:
             return "floating point `" + format_float(node.number) + "`";
         case JsonNode::Kind::String:
-            return "string " + Json(node.text).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return "string " + Json(node.text()).dump(-1, ' ', false, Json::error_handler_t::replace);
         case JsonNode::Kind::Array:
             return "sequence";
         case JsonNode::Kind::Object:
@@ -35,13 +35,19 @@ std::string describe_value(const JsonNode& node) {
 }
 
 tl::unexpected<std::string> fault_at(const JsonNode& node, const std::string& message) {
-    if (node.end.known()) {
-        return fail(message + position_suffix(node.end));
+    return fail(message + position_suffix(node.end));
+}
+
+tl::unexpected<std::string> fault_within(std::string_view place, const JsonNode& inner,
+                                         const std::string& error) {
+    if (inner.end.known()) {
+        return fail(error);
     }
-    if (!node.place.empty()) {
-        return fail(node.place + ": " + message);
-    }
-    return fail(message);
+    return fail(std::string(place) + (starts_with_place(error) ? "" : ": ") + error);
+}
+
+bool starts_with_place(std::string_view error) {
+    return error.starts_with('[') || error.starts_with('.');
 }
 
 tl::unexpected<std::string> invalid_type(const JsonNode& node, std::string_view expected) {
@@ -65,7 +71,7 @@ Result<void> read_value(const JsonNode& node, std::string& out) {
     if (node.kind != JsonNode::Kind::String) {
         return invalid_type(node, "a string");
     }
-    out = node.text;
+    out = node.text();
     return {};
 }
 
@@ -75,7 +81,7 @@ Result<void> read_record(const JsonNode& node, std::string_view expected,
         return invalid_type(node, expected);
     }
     std::vector<bool> seen(fields.size(), false);
-    for (const JsonMember& member : node.members) {
+    for (const JsonMember& member : node.members()) {
         std::size_t index = 0;
         for (const Field& field : fields) {
             if (field.name == member.key) {
@@ -91,7 +97,7 @@ Result<void> read_record(const JsonNode& node, std::string_view expected,
         }
         seen[index] = true;
         if (auto ok = (fields.begin() + index)->read(member.value); !ok) {
-            return ok;
+            return fault_within("." + member.key, member.value, ok.error());
         }
     }
     std::size_t index = 0;

@@ -23,9 +23,17 @@ namespace tunewright {
 // How a value is named in a type message: `string "abc"`, `integer `5``, `sequence`, ...
 std::string describe_value(const JsonNode& node);
 
-// The message with the node's place: its text position after it, or its place in the command
-// arguments before it.
+// The message with the node's text position after it (nothing for a value from no text).
 tl::unexpected<std::string> fault_at(const JsonNode& node, const std::string& message);
+
+// Whether an error starts with the place of a value inside a command argument ("[3]: ...").
+bool starts_with_place(std::string_view error);
+
+// The error of a value inside a list or an object, as it reaches the reader of the container:
+// a value from a text is already placed by its position; a value from no text gets its place in
+// front, built up piece by piece on the way out ("[3]" then ".add[1]" gives "[3].add[1]: ...").
+tl::unexpected<std::string> fault_within(std::string_view place, const JsonNode& inner,
+                                         const std::string& error);
 
 // "invalid type: <value>, expected <what>", placed at the node.
 tl::unexpected<std::string> invalid_type(const JsonNode& node, std::string_view expected);
@@ -54,11 +62,11 @@ Result<void> read_value(const JsonNode& node, std::vector<T>& out) {
         return invalid_type(node, "a sequence");
     }
     out.clear();
-    out.reserve(node.items.size());
-    for (const JsonNode& item : node.items) {
+    out.reserve(node.items().size());
+    for (const JsonNode& item : node.items()) {
         T value{};
         if (auto ok = read_value(item, value); !ok) {
-            return ok;
+            return fault_within("[" + std::to_string(out.size()) + "]", item, ok.error());
         }
         out.push_back(std::move(value));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tunewright {
@@ -8,8 +8,8 @@ namespace tunewright {
 // A place in a text, both counted from 1, the column in characters; line 0 means the value came
 // from no text.
 struct TextPosition {
-    std::size_t line = 0;
-    std::size_t column = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
     bool known() const { return line != 0; }
 };
 

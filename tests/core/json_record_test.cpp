@@ -109,7 +109,8 @@ TEST(RecordReading, ReportsTheFirstFaultWithItsPlace) {
     }
 }
 
-// Values of the command arguments come from no text: a fault inside one is named by its place.
+// Values of the command arguments come from no text: a fault inside one is named by its place
+// below the value read, which the command layer puts after the argument's name.
 TEST(RecordReading, ValuesWithoutTextAreNamedByTheirPlace) {
     struct Case {
         Json value;
@@ -118,27 +119,27 @@ TEST(RecordReading, ValuesWithoutTextAreNamedByTheirPlace) {
     const Case cases[] = {
         {Json{{"version", 1}, {"entries", {{{"slot", 1}, {"label", "a"}}, {{"label", "b"}}}},
               {"blocked", Json::array()}},
-         "listing.entries[1]: missing field `slot`"},
+         ".entries[1]: missing field `slot`"},
         {Json{{"version", 1},
               {"entries", {{{"slot", 1}, {"label", 5}}}},
               {"blocked", Json::array()}},
-         "listing.entries[0].label: invalid type: integer `5`, expected a string"},
+         ".entries[0].label: invalid type: integer `5`, expected a string"},
         {Json{{"version", 1}, {"entries", Json::array()}, {"blocked", {7, -1}}},
-         "listing.blocked[1]: invalid value: integer `-1`, expected u32"},
-        {Json{{"version", "1"}}, "listing.version: invalid type: string \"1\", expected u32"},
-        // The argument itself is named by the message that reports it.
+         ".blocked[1]: invalid value: integer `-1`, expected u32"},
+        {Json{{"version", "1"}}, ".version: invalid type: string \"1\", expected u32"},
+        // A fault of the value itself has no place of its own.
         {Json{{"entries", Json::array()}}, "missing field `version`"},
         {Json::array(), "invalid type: sequence, expected struct Listing"},
     };
     for (const Case& c : cases) {
         Listing listing;
-        const auto result = read_value(to_node(c.value, "listing"), listing);
+        const auto result = read_value(to_node(c.value), listing);
         ASSERT_FALSE(result.has_value()) << c.value.dump();
         EXPECT_EQ(result.error(), c.message) << c.value.dump();
     }
     Entry entry;
     EXPECT_EQ(read_value(to_node(Json{{"label", 5}}), entry).error(),
-              "label: invalid type: integer `5`, expected a string");
+              ".label: invalid type: integer `5`, expected a string");
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ TEST(WriteOpFromPage, RefusesWhatIsNotAWriteOp) {
     };
     const Case cases[] = {
         {R"({"path": "a"})", "missing field `file`"},
-        {R"({"file": null})", "file: invalid type: null, expected a string"},
-        {R"({"file": "a.json", "value": 5})", "value: invalid type: integer `5`, expected a string"},
-        {R"({"file": "a.json", "add": "x"})", "add: invalid type: string \"x\", expected a sequence"},
-        {R"({"file": "a.json", "remove": [1]})", "remove[0]: invalid type: integer `1`, expected a string"},
+        {R"({"file": null})", ".file: invalid type: null, expected a string"},
+        {R"({"file": "a.json", "value": 5})", ".value: invalid type: integer `5`, expected a string"},
+        {R"({"file": "a.json", "add": "x"})", ".add: invalid type: string \"x\", expected a sequence"},
+        {R"({"file": "a.json", "remove": [1]})", ".remove[0]: invalid type: integer `1`, expected a string"},
         {R"("a.json")", "invalid type: string \"a.json\", expected struct WriteOp"},
     };
     for (const Case& c : cases) {
