@@ -6,20 +6,34 @@
 
   const page = root.Tunewright;
   const { invoke, setWindowTitle, quitApp, showStartupWindow } = page.bridge;
-  const { byId, showScreen, showFatalError, renderVersionNote } = page.screens;
+  const { byId, showScreen, showFatalError, renderVersionNote, goMenu, focusScreen } = page.screens;
 
+  const quit = () => {
+    Promise.resolve().then(quitApp).catch(showFatalError);
+  };
+
+  // The landing screen's Exit and the error screen's two ways out. Escape (or the gamepad's B)
+  // on the error screen goes back to the menu where the error screen offers it.
   function initLanding() {
-    byId("landing-exit-button").addEventListener("click", () => {
-      Promise.resolve().then(quitApp).catch(showFatalError);
+    byId("landing-exit-button").addEventListener("click", quit);
+    byId("error-exit-button").addEventListener("click", quit);
+    byId("error-menu-button").addEventListener("click", goMenu);
+    page.navigation.register("screen-error", (action) => {
+      if (action !== "back" || byId("error-menu-button").hidden) return false;
+      goMenu();
+      return true;
     });
   }
 
   async function init() {
     applyStaticUi(document);
+    page.inputMode.init();
+    page.navigation.init();
     initLanding();
     page.wizardScreen.init();
     page.controlsScreen.init();
     page.keyCapture.init();
+    page.gamepadInput.init();
     try {
       const boot = await invoke("bootstrap_runtime", {});
       page.wizardScreen.useStartup({ outputRoot: boot.portable_root, modConfigDrift: boot.mod_config_drift });
@@ -30,6 +44,8 @@
       showFatalError(failure);
     }
     await showStartupWindow();
+    // A window that was hidden may not have taken the focus the first screen gave it.
+    focusScreen();
   }
 
   init();

@@ -7,9 +7,9 @@
 
   const page = (root.Tunewright = root.Tunewright || {});
   const { invoke, quitApp } = page.bridge;
-  const { byId, appendText, showScreen, isShown, isDialogOpen, showDialog, goMenu, failureText, showFatalError } =
-    page.screens;
+  const { byId, appendText, showScreen, focusScreen, showDialog, goMenu, failureText, showFatalError } = page.screens;
   const rules = page.controlsBindings;
+  const { rowsTarget } = page.arrowMoves;
 
   const state = {
     // The last view load_controls gave, or null before the first.
@@ -60,8 +60,10 @@
             name: "controlsChanged",
             title: t("dialogs.controlsChanged.title"),
             body: tHtml("dialogs.controlsChanged.body"),
+            // Continue rewrites controls.json, the player's own keyboard keys included: the focus
+            // starts on Cancel.
             buttons: [
-              { label: t("common.cancel"), onClick: goMenu },
+              { label: t("common.cancel"), cancel: true, focus: true, onClick: goMenu },
               {
                 label: t("common.continue"),
                 primary: true,
@@ -129,7 +131,7 @@
       body: tHtml("dialogs.unsavedChanges.body"),
       buttons: [
         { label: t("dialogs.unsavedChanges.discard"), onClick: discardControlsBack },
-        { label: t("dialogs.unsavedChanges.stay"), primary: true },
+        { label: t("dialogs.unsavedChanges.stay"), primary: true, cancel: true },
       ],
     });
   }
@@ -217,10 +219,12 @@
     }
 
     row.appendChild(createKeyCap(action));
-    // Nothing is sent: the reset is an unsaved change like any other.
-    const reset = createSmallBtn(t("controls.reset"), () =>
-      setBindings(rules.resetActionBinding(viewActions(), state.bindings, action)),
-    );
+    // Nothing is sent: the reset is an unsaved change like any other. The row is drawn anew
+    // with its Reset now disabled, so the focus stays on the row by going to its key cap.
+    const reset = createSmallBtn(t("controls.reset"), () => {
+      setBindings(rules.resetActionBinding(viewActions(), state.bindings, action));
+      focusKeyCap(action.slot);
+    });
     reset.disabled = scancodeOf(action) === action.default;
     row.appendChild(reset);
     return row;
@@ -286,7 +290,8 @@
       title: t("dialogs.bindingsSaved.title"),
       body: tHtml("dialogs.bindingsSaved.body"),
       buttons: [
-        { label: t("common.backToMenu"), onClick: goMenu },
+        // Escape only closes this notice; the focus starts on the way back rather than on Quit.
+        { label: t("common.backToMenu"), focus: true, onClick: goMenu },
         {
           label: t("common.quit"),
           onClick: () => {
@@ -297,13 +302,65 @@
     });
   }
 
-  // Escape leaves the screen as Back does, as it does in the wizard. A held key that just
-  // cancelled a capture must not go on to leave the screen.
-  function onControlsKey(event) {
-    if (event.key !== "Escape" || event.repeat) return;
-    if (!isShown("screen-controls") || isDialogOpen()) return;
-    event.preventDefault();
-    requestControlsBack();
+  // ---------- Keys and gamepad ----------
+
+  // The screen as a table for the arrows: the rows of both panels in order, each with its key
+  // cap and Reset, then the footer's buttons.
+  const FOOTER_IDS = ["controls-reset-all-button", "controls-back-button", "controls-save-button"];
+
+  function focusTable() {
+    const rows = [...document.querySelectorAll("#screen-controls .action-row")].map((row) => ({
+      keyCap: row.querySelector(".keycap:not(.keycap--fixed)"),
+      reset: row.querySelector(".btn--small"),
+    }));
+    return { rows, footer: FOOTER_IDS.map(byId) };
+  }
+
+  function positionOf(element, { rows, footer }) {
+    const index = footer.indexOf(element);
+    if (index >= 0) return { area: "footer", index };
+    const row = rows.findIndex((cells) => cells.keyCap === element || cells.reset === element);
+    if (row < 0) return null;
+    return { area: "rows", row, column: rows[row].reset === element ? 1 : 0 };
+  }
+
+  function moveFocus(direction) {
+    const table = focusTable();
+    const here = positionOf(document.activeElement, table);
+    if (here === null) {
+      focusScreen();
+      return;
+    }
+    const shape = {
+      rows: table.rows.map((cells) => ({ reset: !cells.reset.disabled })),
+      footer: table.footer.map((button) => !button.disabled),
+    };
+    const target = rowsTarget(shape, here, direction);
+    if (target === null) return;
+    const cells = table.rows[target.row];
+    const element = target.area === "footer" ? table.footer[target.index] : target.column === 1 ? cells.reset : cells.keyCap;
+    element.focus();
+  }
+
+  const DIRECTIONS = ["up", "down", "left", "right"];
+
+  // Escape (B) leaves the screen as Back does, as it does in the wizard; Start saves. A held key
+  // that just cancelled a capture must not go on to leave the screen.
+  function navigate(action, event) {
+    if (DIRECTIONS.includes(action)) {
+      moveFocus(action);
+      return true;
+    }
+    if (action === "back") {
+      if (event && event.repeat) return false;
+      requestControlsBack();
+      return true;
+    }
+    if (action === "start") {
+      saveBindings();
+      return true;
+    }
+    return false;
   }
 
   let ready = false;
@@ -321,7 +378,7 @@
     byId("controls-save-button").addEventListener("click", () => {
       saveBindings();
     });
-    document.addEventListener("keydown", onControlsKey);
+    page.navigation.register("screen-controls", navigate);
   }
 
   page.controlsScreen = Object.freeze({

@@ -32,12 +32,14 @@
   function startRebind(action) {
     rebindSlot = action.slot;
     pendingConflict = null;
+    // A gamepad cannot type the new key; the player opening the capture from one is told so.
+    const fromGamepad = page.inputMode.current() === "gamepad";
     showDialog({
       name: CAPTURE_DIALOG,
       title: t("dialogs.setKey.title", { label: textOf(action.label) }),
       hint: tHtml("dialogs.setKey.hint"),
-      note: tHtml("dialogs.setKey.note"),
-      buttons: [{ label: t("common.cancel"), onClick: cancelRebind }],
+      note: tHtml(fromGamepad ? "dialogs.setKey.gamepadNote" : "dialogs.setKey.note"),
+      buttons: [{ label: t("common.cancel"), cancel: true, onClick: cancelRebind }],
     });
     // Marks the key cap as waiting.
     screen().renderActionsList();
@@ -115,7 +117,7 @@
       buttons: [
         { label: t("dialogs.keyInUse.swap"), primary: true, onClick: () => resolveConflict(swapKeys) },
         { label: t("dialogs.keyInUse.unbindOther", { label }), onClick: () => resolveConflict(unbindOther) },
-        { label: t("common.cancel"), onClick: cancelConflict },
+        { label: t("common.cancel"), cancel: true, onClick: cancelConflict },
       ],
     });
     screen().renderActionsList();

@@ -1,6 +1,7 @@
 // Screens, the one dialog, the error screen and the landing screen's version note. Which screen
 // is shown and whether the dialog is open are expressed only through body classes and
-// aria-hidden; style.css decides what that looks like.
+// aria-hidden; style.css decides what that looks like. Where the keyboard focus goes when a
+// screen or the dialog appears or goes is decided here too.
 (function (root) {
   "use strict";
 
@@ -12,6 +13,13 @@
 
   // The name its opener gave the open dialog, or null (also while no dialog is open).
   let dialogOpenedAs = null;
+  // The open dialog's buttons with the entries they were made from.
+  let dialogButtons = [];
+  // Where the focus was when the dialog opened; it goes back there when the dialog closes.
+  let focusBeforeDialog = null;
+  // The error screen offers the way back only once the landing screen has been shown: an error
+  // before that came from start-up, and the menu would not work.
+  let landingReached = false;
 
   const byId = (id) => document.getElementById(id);
   const isGiven = (value) => value !== undefined && value !== null && value !== "";
@@ -30,16 +38,57 @@
     element.setAttribute("aria-hidden", hidden ? "true" : "false");
   }
 
+  const isShown = (id) => document.body.classList.contains(id) && byId(id).getAttribute("aria-hidden") === "false";
+  const isDialogOpen = () => document.body.classList.contains(DIALOG_SCREEN);
+  const dialogName = () => dialogOpenedAs;
+  const currentScreen = () => BASE_SCREENS.find(isShown) || null;
+
+  // What the keyboard can reach inside `container`, in document order: enabled buttons and
+  // elements in the tab order, leaving out whatever is hidden.
+  function focusablesIn(container) {
+    if (!container) return [];
+    return [...container.querySelectorAll("button, [tabindex]")].filter(
+      (element) => !element.disabled && element.tabIndex >= 0 && element.closest("[hidden]") === null,
+    );
+  }
+
+  // The part of the page that has the keys: the dialog while it is open, else the shown screen.
+  function activeLayer() {
+    if (isDialogOpen()) return byId(DIALOG_SCREEN);
+    const screen = currentScreen();
+    return screen ? byId(screen) : null;
+  }
+
+  function defaultDialogButton() {
+    const chosen =
+      dialogButtons.find(({ entry }) => entry.focus) || dialogButtons.find(({ entry }) => entry.primary) || dialogButtons[0];
+    return chosen ? chosen.element : null;
+  }
+
+  // Gives the focus to the active layer's first stop (the dialog's chosen button), unless the
+  // focus is already inside it.
+  function focusScreen() {
+    const layer = activeLayer();
+    if (!layer || layer.contains(document.activeElement)) return;
+    const first = isDialogOpen() ? defaultDialogButton() : focusablesIn(layer)[0];
+    if (first) first.focus();
+  }
+
   function showScreen(name) {
     const body = document.body;
     BASE_SCREENS.forEach((screen) => body.classList.remove(screen));
     body.classList.add(name);
     BASE_SCREENS.forEach((screen) => setScreenHidden(screen, screen !== name));
+    if (name === "screen-landing") landingReached = true;
+    focusScreen();
   }
 
-  const isShown = (id) => document.body.classList.contains(id) && byId(id).getAttribute("aria-hidden") === "false";
-  const isDialogOpen = () => document.body.classList.contains(DIALOG_SCREEN);
-  const dialogName = () => dialogOpenedAs;
+  // Everything behind the open dialog is out of reach of the keys, the gamepad and the pointer.
+  function setBehindInert(inert) {
+    document.querySelectorAll("#app > section").forEach((section) => {
+      if (section.id !== DIALOG_SCREEN) section.toggleAttribute("inert", inert);
+    });
+  }
 
   function appendHtmlParagraph(container, className, html) {
     const paragraph = document.createElement("p");
@@ -50,7 +99,12 @@
 
   // Body, hint and note are HTML: callers build them with tHtml so that any outside text inside
   // them is already escaped. Title and labels are set as plain text and need no escaping.
+  // A button entry may also say `cancel` (Escape and the gamepad's B press it) and `focus` (it
+  // takes the focus when the dialog opens, where the primary action would destroy something;
+  // else the primary button does, else the first).
   function showDialog({ name, title, body, hint, note, buttons } = {}) {
+    // A dialog that replaces another keeps the place the first one came from.
+    if (!isDialogOpen()) focusBeforeDialog = document.activeElement;
     dialogOpenedAs = name === undefined || name === null ? null : name;
     byId("dialog-title").textContent = title === undefined || title === null ? "" : String(title);
 
@@ -64,7 +118,7 @@
     const actions = byId("dialog-actions");
     actions.replaceChildren();
     const entries = buttons === undefined || buttons === null ? [{ label: t("common.ok"), primary: true }] : buttons;
-    entries.forEach((entry) => {
+    dialogButtons = entries.map((entry) => {
       const button = document.createElement("button");
       button.type = "button";
       button.className = entry.primary ? "btn btn--primary" : "btn";
@@ -76,16 +130,51 @@
         if (typeof entry.onClick === "function") entry.onClick();
       });
       actions.appendChild(button);
+      return { element: button, entry };
     });
 
     document.body.classList.add(DIALOG_SCREEN);
     setScreenHidden(DIALOG_SCREEN, false);
+    setBehindInert(true);
+    const first = defaultDialogButton();
+    if (first) first.focus();
+  }
+
+  // The focus goes back where it was before the dialog, if that is still on the shown screen;
+  // otherwise (the screen changed, or the element was drawn anew) to the screen's first stop.
+  function restoreFocus() {
+    const before = focusBeforeDialog;
+    focusBeforeDialog = null;
+    const screen = currentScreen();
+    const usable =
+      before &&
+      before.isConnected &&
+      !before.disabled &&
+      screen !== null &&
+      byId(screen).contains(before) &&
+      before.closest("[hidden]") === null;
+    if (usable) before.focus();
+    else focusScreen();
   }
 
   function closeDialog() {
+    const wasOpen = isDialogOpen();
     dialogOpenedAs = null;
     document.body.classList.remove(DIALOG_SCREEN);
     setScreenHidden(DIALOG_SCREEN, true);
+    if (!wasOpen) return;
+    dialogButtons = [];
+    setBehindInert(false);
+    restoreFocus();
+  }
+
+  // Escape: the cancel button, or the only button; a dialog with neither (a success notice with
+  // several ways on) is only closed, leaving the player where they were.
+  function cancelDialog() {
+    if (!isDialogOpen()) return;
+    const cancel = dialogButtons.find(({ entry }) => entry.cancel) || (dialogButtons.length === 1 ? dialogButtons[0] : null);
+    if (cancel) cancel.element.click();
+    else closeDialog();
   }
 
   function goMenu() {
@@ -117,6 +206,7 @@
       item.textContent = line;
       list.appendChild(item);
     });
+    byId("error-menu-button").hidden = !landingReached;
     showScreen("screen-error");
   }
 
@@ -134,8 +224,13 @@
     showScreen,
     setScreenHidden,
     isShown,
+    currentScreen,
+    focusablesIn,
+    activeLayer,
+    focusScreen,
     showDialog,
     closeDialog,
+    cancelDialog,
     isDialogOpen,
     dialogName,
     goMenu,

@@ -33,6 +33,7 @@
     },
     error: {
       title: "The wizard cannot start",
+      exit: "Exit",
     },
     controls: {
       title: "Controls",
@@ -75,6 +76,24 @@
       noVisibleStep:
         "wizard.toml has no step to show first: every step has a show_if condition, so none can be shown before an answer is given. Give at least one step no condition.",
     },
+    gamepad: {
+      buttons: {
+        dpad: "D-pad",
+        a: "A",
+        b: "B",
+        start: "Start",
+        shoulders: "LB / RB",
+      },
+      hints: {
+        move: "Move",
+        select: "Select",
+        back: "Back",
+        cancel: "Cancel",
+        next: "Next",
+        save: "Save",
+        steps: "Previous / next step",
+      },
+    },
     dialogs: {
       controlsChanged: {
         title: "Recomp keymap changed",
@@ -84,6 +103,7 @@
         title: "Set key: {label}",
         hint: "Press any key",
         note: "Esc to cancel<br />Backspace to clear",
+        gamepadNote: "A gamepad cannot type keys: press the new key on a keyboard.<br />B to cancel",
       },
       unsavedChanges: {
         title: "Unsaved changes",

@@ -7,10 +7,10 @@
 
   const page = (root.Tunewright = root.Tunewright || {});
   const { invoke, setWindowTitle, quitApp } = page.bridge;
-  const { byId, appendText, showScreen, isShown, isDialogOpen, showDialog, goMenu, failureText, showFatalError } =
-    page.screens;
+  const { byId, appendText, showScreen, showDialog, goMenu, failureText, showFatalError } = page.screens;
   const answersRules = page.wizardAnswers;
   const { applyPreviewThumbMode, mountOptionPreview, releasePreviewMedia, previewWidescreenConfig } = page.previews;
+  const { gridTarget } = page.arrowMoves;
 
   const state = {
     wizard: null,
@@ -23,6 +23,8 @@
     currentStepId: null,
     // Kept across steps and visits, so the keyboard stays where the player left it.
     focusedCardIndex: 0,
+    // The grid's columns as last laid out, which Up and Down move by.
+    gridColumns: 1,
     // The text of the last failed save; not null puts Next in its Retry state.
     applyError: null,
     applying: false,
@@ -55,8 +57,9 @@
         name: "settingsWillReset",
         title: t("dialogs.settingsWillReset.title"),
         body: tHtml("dialogs.settingsWillReset.body"),
+        // Continue resets every mod's settings: the focus starts on Cancel.
         buttons: [
-          { label: t("common.cancel") },
+          { label: t("common.cancel"), cancel: true, focus: true },
           { label: t("common.continue"), primary: true, onClick: () => enterModsFlow() },
         ],
       });
@@ -211,6 +214,7 @@
     const parent = grid.parentElement;
     const width = (parent && parent.clientWidth) || grid.clientWidth || document.documentElement.clientWidth || 0;
     const columns = optionsGridColumns(count, width);
+    state.gridColumns = columns;
     grid.style.setProperty("--options-cols", String(columns));
     grid.style.setProperty("--options-grid-max", optionsGridMaxWidth(columns));
   }
@@ -338,6 +342,7 @@
         title: t("dialogs.modSettingsApplied.title"),
         body: tHtml("dialogs.modSettingsApplied.body"),
         buttons: [
+          // No cancel: Escape only closes this notice and leaves the player on the last step.
           { label: t("common.backToMenu"), onClick: leaveModsWizard },
           { label: t("dialogs.modSettingsApplied.configureHotkeys"), primary: true, onClick: openControlsAfterSave },
           {
@@ -363,38 +368,56 @@
     }
   }
 
-  // ---------- Keyboard ----------
+  // ---------- Keys and gamepad ----------
 
-  const MODS_KEYS = Object.freeze({
-    Escape: "back",
-    PageUp: "previous",
-    ArrowLeft: "previous",
-    PageDown: "next",
-    ArrowRight: "next",
-    Enter: "choose",
+  // Left and Right (and Page Up and Down) go through the cards in order and, past the first or
+  // the last, to the previous or next step; Up and Down go between the grid's rows.
+  const CARD_ACTIONS = Object.freeze({
+    left: "previous",
+    pageUp: "previous",
+    right: "next",
+    pageDown: "next",
+    up: "up",
+    down: "down",
+    enter: "choose",
   });
+  // These need no card: a step whose options are all hidden can still be left.
+  const STEP_ACTIONS = Object.freeze({ back: "back", previousStep: "back", nextStep: "forward", start: "forward" });
 
-  function onModsKey(event) {
-    const action = Object.prototype.hasOwnProperty.call(MODS_KEYS, event.key) ? MODS_KEYS[event.key] : undefined;
-    if (action === undefined) return;
-    if (!state.wizard || !isShown("screen-question") || isDialogOpen()) return;
+  const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+
+  // A key press (`event`) or a gamepad action (`event` null) while the wizard screen has the
+  // keys; says whether it used it.
+  function navigate(action, event) {
+    const stepAction = hasOwn(STEP_ACTIONS, action) ? STEP_ACTIONS[action] : undefined;
+    const cardAction = hasOwn(CARD_ACTIONS, action) ? CARD_ACTIONS[action] : undefined;
+    if ((stepAction === undefined && cardAction === undefined) || !state.wizard) return false;
     const cards = optionCards();
-    if (cards.length === 0) return;
+    if (cardAction !== undefined && cards.length === 0) return false;
     // Enter on a focused Back or Save button presses that button, as the player sees it
     // highlighted.
-    if (action === "choose" && (event.target === byId("back-button") || event.target === byId("next-button"))) return;
-    event.preventDefault();
+    if (cardAction === "choose" && event && (event.target === byId("back-button") || event.target === byId("next-button"))) {
+      return false;
+    }
     // Back and Next are disabled while saving; the keys follow them.
-    if (state.applying) return;
+    if (state.applying) return true;
+    if (stepAction === "back") goModsBack();
+    else if (stepAction === "forward") goModsNext();
+    else moveOnCards(cardAction, cards);
+    return true;
+  }
+
+  function moveOnCards(cardAction, cards) {
     const index = state.focusedCardIndex;
-    if (action === "back") {
-      goModsBack();
-    } else if (action === "previous") {
+    if (cardAction === "previous") {
       if (index <= 0) goModsBack();
       else focusCard(index - 1);
-    } else if (action === "next") {
+    } else if (cardAction === "next") {
       if (index >= cards.length - 1) goModsNext();
       else focusCard(index + 1);
+    } else if (cardAction === "up" || cardAction === "down") {
+      const target = gridTarget(Math.min(Math.max(index, 0), cards.length - 1), cards.length, state.gridColumns, cardAction);
+      if (target !== null) focusCard(target);
     } else {
       onCardSelected(cards[Math.min(Math.max(index, 0), cards.length - 1)]);
     }
@@ -414,7 +437,7 @@
     byId("next-button").addEventListener("click", () => {
       goModsNext();
     });
-    document.addEventListener("keydown", onModsKey);
+    page.navigation.register("screen-question", navigate);
     observeOptionsGrid();
   }
 

@@ -6,7 +6,20 @@ import fs from "node:fs";
 import path from "node:path";
 import { setTimeout as delay } from "node:timers/promises";
 
-import { here, program, scratchSpace, shownScreen, waitForWindowTitle, windowTitles, withApp } from "./helpers.mjs";
+import {
+  clickDialogButton,
+  focusInfo,
+  here,
+  program,
+  scratchSpace,
+  shownScreen,
+  waitForDialog,
+  waitForFocusOn,
+  waitForWindowTitle,
+  windowTitles,
+  withApp,
+} from "./helpers.mjs";
+import { Keys } from "./webdriver.mjs";
 
 const gameFolder = scratchSpace();
 
@@ -29,13 +42,52 @@ test("the landing screen on the demo folder, and Exit ends the program with stat
   });
 });
 
-test("without portable.txt the error screen shows the exact line", async () => {
+const errorButtons = (driver) =>
+  driver.execute(`return [...document.querySelectorAll("#screen-error button")]
+                    .filter((button) => !button.hidden).map((button) => button.textContent);`);
+
+test("without portable.txt the error screen shows the exact line, and its Exit ends the program with status 0", async () => {
   await withApp(gameFolder("no-marker", { fromDemo: false }), async (driver) => {
     await shownScreen(driver, "screen-error", "error");
     const lines = await driver.execute(
       `return [...document.querySelectorAll("#error-list li")].map((li) => li.textContent);`,
     );
     assert.deepEqual(lines, ['Could not find "portable.txt" in the folder containing this program.']);
+    // Nothing to go back to after a failed start-up: Exit only, with the focus, and Escape stays.
+    assert.deepEqual(await errorButtons(driver), ["Exit"]);
+    assert.equal((await focusInfo(driver)).id, "error-exit-button");
+    await driver.pressKey(Keys.escape);
+    await shownScreen(driver, "screen-error");
+
+    // The window goes away during the key press, so the driver may report it as failed.
+    await driver.pressKey(Keys.enter).catch(() => {});
+    assert.equal(await driver.exitStatus(), "0");
+  });
+});
+
+test("after a broken wizard.toml the error screen's Back to menu, and Escape, reach the landing screen", async () => {
+  const folder = gameFolder("broken-wizard");
+  fs.writeFileSync(path.join(folder, "quickforge/wizard.toml"), "[meta\ntitle = ");
+  await withApp(folder, async (driver) => {
+    const failWizard = async () => {
+      await shownScreen(driver, "screen-landing");
+      await driver.click(await driver.find("#landing-mods-button"));
+      await waitForDialog(driver, "Custom settings will be lost");
+      await clickDialogButton(driver, "Continue");
+      await shownScreen(driver, "screen-error");
+    };
+    await failWizard();
+    assert.deepEqual(await errorButtons(driver), ["Back to menu", "Exit"]);
+    await waitForFocusOn(driver, "error-menu-button");
+    await shownScreen(driver, "screen-error", "error-back-to-menu");
+    await driver.click(await driver.find("#error-menu-button"));
+    await shownScreen(driver, "screen-landing");
+    await waitForFocusOn(driver, "landing-mods-button");
+
+    await failWizard();
+    await driver.pressKey(Keys.escape);
+    await shownScreen(driver, "screen-landing");
+    assert.ok(await waitForWindowTitle("Gallowind"), windowTitles());
   });
 });
 

@@ -9,11 +9,15 @@ import path from "node:path";
 import {
   runCli,
   clickDialogButton,
+  connectGamepad,
   dialogInfo,
+  focusInfo,
+  pressPad,
   saveScreenshot,
   scratchSpace,
   shownScreen,
   waitForDialog,
+  waitForFocusOn,
   waitForWindowTitle,
   windowTitles,
   withApp,
@@ -322,5 +326,143 @@ test("a refused save keeps the edits; Back with unsaved changes asks, and Discar
     assert.equal(await isDirty(driver), false);
     assert.equal(await keyText(driver, 2), "P");
     assert.equal(read(folder, "quickforge/keybinds.json"), expected.keybinds, "nothing was written");
+  });
+});
+
+// ---------- Keyboard alone, and a gamepad ----------
+
+// Waits until the key cap (or the Reset) of the row of `slot` has the focus.
+const waitForFocusedRow = (driver, slot, cell = "key") =>
+  driver.waitFor(`const row = document.activeElement.closest(".action-row");
+                  return row !== null && row.dataset.slot === ${JSON.stringify(String(slot))} &&
+                         document.activeElement.classList.contains(${JSON.stringify(cell === "key" ? "keycap" : "btn--small")});`);
+
+// The rows in the order the arrows go through them: the virtual gamepad's, then the mod actions'.
+const rowSlots = (driver) =>
+  driver.execute(`return [...document.querySelectorAll(".action-row")].map((row) => Number(row.dataset.slot));`);
+
+const STYLE_RING = "solid 2px rgb(42, 74, 134)";
+
+test("the key-in-use and unsaved-changes dialogs with Tab, Escape and Enter only", async () => {
+  const folder = gameFolder("keys-dialogs");
+  await withApp(folder, async (driver) => {
+    await shownScreen(driver, "screen-landing");
+    await driver.pressKey(Keys.down);
+    await waitForFocusOn(driver, "landing-controls-button");
+    await driver.pressKey(Keys.enter);
+    await shownScreen(driver, "screen-controls");
+    await waitForFocusedRow(driver, 100);
+    // The style's ring, not the system's glow.
+    assert.equal((await focusInfo(driver)).outline, STYLE_RING);
+
+    const slots = await rowSlots(driver);
+    for (let n = 0; n < slots.indexOf(1); n++) await driver.pressKey(Keys.down);
+    await waitForFocusedRow(driver, 1);
+    await saveScreenshot(driver, "keys-focus-ring-keycap");
+
+    // W belongs to Move Forward.
+    await driver.pressKey(Keys.enter);
+    await waitForDialog(driver, "Set key: Alternate Fire");
+    await driver.pressKey("w");
+    await waitForDialog(driver, "Key already in use");
+    assert.equal((await focusInfo(driver)).text, "Swap");
+    for (const expected of ["Unbind Move Forward", "Cancel", "Swap"]) {
+      await driver.pressKey(Keys.tab);
+      await waitForFocusOn(driver, expected);
+    }
+    await driver.pressKey(Keys.shift, Keys.tab);
+    await waitForFocusOn(driver, "Cancel");
+    await driver.pressKey(Keys.escape);
+    await waitForNoDialog(driver);
+    await waitForFocusedRow(driver, 1);
+    assert.equal(await keyText(driver, 1), "R");
+    assert.equal(await keyText(driver, 100), "W");
+
+    await driver.pressKey(Keys.enter);
+    await waitForDialog(driver, "Set key: Alternate Fire");
+    await driver.pressKey("w");
+    await waitForDialog(driver, "Key already in use");
+    await driver.pressKey(Keys.enter);
+    await waitForKeyText(driver, 1, "W");
+    await waitForKeyText(driver, 100, "R");
+    await waitForFocusedRow(driver, 1);
+
+    // Back's question starts on its own "Back", which keeps the edits.
+    await driver.pressKey(Keys.escape);
+    await waitForDialog(driver, "Unsaved changes");
+    assert.equal((await focusInfo(driver)).text, "Back");
+    await driver.pressKey(Keys.tab);
+    await waitForFocusOn(driver, "Discard");
+    await driver.pressKey(Keys.tab);
+    await waitForFocusOn(driver, "Back");
+    await driver.pressKey(Keys.escape);
+    await waitForNoDialog(driver);
+    await waitForFocusedRow(driver, 1);
+    assert.equal(await isDirty(driver), true);
+
+    await driver.pressKey(Keys.escape);
+    await waitForDialog(driver, "Unsaved changes");
+    await driver.pressKey(Keys.shift, Keys.tab);
+    await waitForFocusOn(driver, "Discard");
+    await driver.pressKey(Keys.enter);
+    await shownScreen(driver, "screen-landing");
+    await waitForFocusOn(driver, "landing-mods-button");
+    assert.ok(!fs.existsSync(path.join(folder, "quickforge/keybinds.json")), "nothing was written");
+  });
+});
+
+test("a controls save with a gamepad alone: move, reset a row, restore defaults, save and leave", async () => {
+  const folder = gameFolder("gamepad-controls");
+  const controlsBefore = JSON.parse(read(folder, "controls.json"));
+  // Two keys off their defaults to begin with: Quick Melee on P, Quick Save on nothing.
+  const saved = runCli(folder, "save_keybinds", { bindings: { ...demoBindings(), 2: 19, 15: 0 } });
+  assert.equal(saved.status, 0, JSON.stringify(saved.value));
+
+  await withApp(folder, async (driver) => {
+    await connectGamepad(driver);
+    await pressPad(driver, "down");
+    await waitForFocusOn(driver, "landing-controls-button");
+    await pressPad(driver, "a");
+    await shownScreen(driver, "screen-controls");
+    await waitForFocusedRow(driver, 100);
+    assert.equal(await keyText(driver, 2), "P");
+
+    const slots = await rowSlots(driver);
+    for (let n = 0; n < slots.indexOf(2); n++) await pressPad(driver, "down");
+    await waitForFocusedRow(driver, 2);
+    await pressPad(driver, "right");
+    await waitForFocusedRow(driver, 2, "reset");
+    await pressPad(driver, "a");
+    await waitForKeyText(driver, 2, "V");
+    await waitForFocusedRow(driver, 2);
+
+    // A new key needs a keyboard, and the capture says so.
+    await pressPad(driver, "a");
+    await waitForDialog(driver, "Set key: Quick Melee");
+    assert.match((await dialogInfo(driver)).body, /A gamepad cannot type keys: press the new key on a keyboard\./);
+    await saveScreenshot(driver, "gamepad-controls-capture");
+    await pressPad(driver, "b");
+    await waitForNoDialog(driver);
+    await waitForFocusedRow(driver, 2);
+
+    // Down past the last row reaches the footer, which starts with Restore Defaults.
+    for (let n = slots.indexOf(2); n < slots.length; n++) await pressPad(driver, "down");
+    await waitForFocusOn(driver, "controls-reset-all-button");
+    await pressPad(driver, "a");
+    await waitForKeyText(driver, 15, "F5");
+
+    await pressPad(driver, "start");
+    await waitForDialog(driver, "Settings applied");
+    assert.equal((await focusInfo(driver)).text, "Back to menu");
+    const expected = expectedFiles(controlsBefore, demoBindings());
+    assert.equal(read(folder, "quickforge/keybinds.json"), expected.keybinds);
+    assert.equal(read(folder, "controls.json"), expected.controls);
+
+    // B closes the notice, and B again leaves the screen, which has nothing unsaved.
+    await pressPad(driver, "b");
+    await waitForNoDialog(driver);
+    await shownScreen(driver, "screen-controls");
+    await pressPad(driver, "b");
+    await shownScreen(driver, "screen-landing");
   });
 });

@@ -134,3 +134,67 @@ export async function clickDialogButton(driver, label) {
   if (index < 0) throw new Error(`no dialog button ${label} in ${buttons}`);
   await driver.click(await driver.find(`#dialog-actions > button:nth-child(${index + 1})`));
 }
+
+// ---------- The keyboard's focus ----------
+
+// What has the focus: its id, or else its text, and the outline drawn round it.
+export async function focusInfo(driver) {
+  return driver.execute(`
+    const focused = document.activeElement;
+    const style = getComputedStyle(focused);
+    return {
+      id: focused.id,
+      text: focused.textContent,
+      inDialog: document.getElementById("screen-dialog").contains(focused),
+      outline: [style.outlineStyle, style.outlineWidth, style.outlineColor].join(" "),
+    };`);
+}
+
+export const waitForFocusOn = (driver, text) =>
+  driver.waitFor(`return document.activeElement.id === ${JSON.stringify(text)} ||
+                  document.activeElement.textContent === ${JSON.stringify(text)};`);
+
+// ---------- A gamepad ----------
+
+// The window's Gamepad API cannot be fed under Xvfb: there is no /dev/uinput on the machines
+// that run these tests, so no real or virtual pad can be plugged in. A stand-in for
+// navigator.getGamepads() gives the page one pad in the standard layout instead, and the test
+// announces it with the event a real pad would bring. Everything from there on (polling, the
+// mapping, the page's navigation) is the program's own.
+// Waits for the landing screen, connects the stand-in, and waits until the page reads it, which
+// it does only while the window has the focus: the window manager may give it a moment after the
+// window appears.
+export async function connectGamepad(driver) {
+  await shownScreen(driver, "screen-landing");
+  await driver.execute(`
+    const pad = {
+      index: 0, id: "stand-in", connected: true, mapping: "standard", timestamp: 0, axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    window.standInPad = pad;
+    Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => [pad, null, null, null] });
+    window.dispatchEvent(new Event("gamepadconnected"));
+    return true;`);
+  await driver.waitFor(`return document.hasFocus() && Tunewright.gamepadInput.isPolling();`);
+}
+
+const PAD_BUTTONS = Object.freeze({ a: 0, b: 1, lb: 4, rb: 5, start: 9, up: 12, down: 13, left: 14, right: 15 });
+
+// Holds a button of the stand-in pad down for two frames and lets it go for two more, long
+// enough for the page's look once a frame to see both.
+export async function pressPad(driver, button) {
+  const index = PAD_BUTTONS[button];
+  if (index === undefined) throw new Error(`no pad button ${button}`);
+  await driver.executeAsync(
+    `const [index] = arguments;
+     const done = arguments[arguments.length - 1];
+     const pad = window.standInPad;
+     const frames = (count, then) => (count === 0 ? then() : requestAnimationFrame(() => frames(count - 1, then)));
+     pad.buttons[index] = { pressed: true, touched: true, value: 1 };
+     frames(2, () => {
+       pad.buttons[index] = { pressed: false, touched: false, value: 0 };
+       frames(2, () => done(null));
+     });`,
+    [index],
+  );
+}

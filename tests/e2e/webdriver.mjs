@@ -19,12 +19,16 @@ async function freePort() {
 export const Keys = Object.freeze({
   help: "\uE002",
   backspace: "\uE003",
+  tab: "\uE004",
   enter: "\uE007",
+  shift: "\uE008",
   escape: "\uE00C",
   pageUp: "\uE00E",
   pageDown: "\uE00F",
   left: "\uE012",
+  up: "\uE013",
   right: "\uE014",
+  down: "\uE015",
   shiftRight: "\uE050",
 });
 
@@ -121,14 +125,15 @@ export class Driver {
   }
 
   // Presses and releases one key, given as a character or a WebDriver key code such as "\uE007".
-  pressKey(value) {
+  // With more than one, holds them down in order and lets go in reverse (Shift then Tab).
+  pressKey(...values) {
     return this.actions([
       {
         type: "key",
         id: "kbd",
         actions: [
-          { type: "keyDown", value },
-          { type: "keyUp", value },
+          ...values.map((value) => ({ type: "keyDown", value })),
+          ...[...values].reverse().map((value) => ({ type: "keyUp", value })),
         ],
       },
     ]);

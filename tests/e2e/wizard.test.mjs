@@ -8,12 +8,16 @@ import path from "node:path";
 import {
   runCli,
   clickDialogButton,
+  connectGamepad,
   dialogInfo,
+  focusInfo,
   here,
+  pressPad,
   saveScreenshot,
   scratchSpace,
   shownScreen,
   waitForDialog,
+  waitForFocusOn,
   waitForWindowTitle,
   windowTitles,
   withApp,
@@ -177,6 +181,15 @@ async function screenshotStep(driver, shot) {
 const clickNext = async (driver) => driver.click(await driver.find("#next-button"));
 const clickBack = async (driver) => driver.click(await driver.find("#back-button"));
 
+// With the mouse: on each step of `picks` in turn, its card, then Next.
+async function clickThrough(driver, wizard, picks) {
+  for (const [stepId, optionId] of picks) {
+    await onStep(driver, wizard, stepId);
+    await clickCard(driver, optionId);
+    await clickNext(driver);
+  }
+}
+
 // ---------- Tests ----------
 
 // Every step shown and answered: the classic camera brings in the crosshair step.
@@ -324,11 +337,7 @@ test("a failed save shows why and offers Retry, which succeeds once the cause is
   fs.mkdirSync(graphics);
   await withApp(folder, async (driver) => {
     await enterWizard(driver, wizard);
-    for (const [stepId, optionId] of WIDESCREEN_THIRD_PERSON) {
-      await onStep(driver, wizard, stepId);
-      await clickCard(driver, optionId);
-      await clickNext(driver);
-    }
+    await clickThrough(driver, wizard, WIDESCREEN_THIRD_PERSON);
     await waitForDialog(driver, "Could not apply settings");
     const failure = await dialogInfo(driver);
     assert.equal(failure.body, `${graphics}: Is a directory`);
@@ -452,14 +461,10 @@ test("previews: framing follows the screen shape, clips loop with fades, the sti
     assert.deepEqual(cropped.frame, ["crop"]);
     assert.ok(Math.abs(cropped.ratio - 4 / 3) < 0.02, JSON.stringify(cropped));
 
-    for (const [stepId, optionId] of [
+    await clickThrough(driver, wizard, [
       ["perspective", "first_person"],
       ["hud_layout", "original"],
-    ]) {
-      await onStep(driver, wizard, stepId);
-      await clickCard(driver, optionId);
-      await clickNext(driver);
-    }
+    ]);
     await onStep(driver, wizard, "hud_scale");
     const hudPictures = await driver.execute(
       `return [...document.querySelectorAll("#options-grid img")].map((img) => decodeURIComponent(img.src).split("/").pop());`,
@@ -542,5 +547,122 @@ test("the option grid: three and two columns at 1280 and 900 pixels wide", async
     await resize(1280);
     await waitForColumns(3);
     await screenshotStep(driver, "wizard-1280-seven-cards");
+  });
+});
+
+// ---------- Keyboard alone, and a gamepad ----------
+
+const BEHIND_THE_DIALOG_INERT = `return ["screen-landing", "screen-error", "screen-controls", "screen-question"]
+  .every((id) => document.getElementById(id).inert);`;
+
+test("the settings warning with Tab, Escape and Enter only: the focus stays inside and comes back", async () => {
+  const folder = wizardFolder("warning-keys");
+  const wizard = wizardOf(folder);
+  await withApp(folder, async (driver) => {
+    await shownScreen(driver, "screen-landing");
+    assert.equal((await focusInfo(driver)).id, "landing-mods-button", "the first entry has the focus at once");
+    await driver.pressKey(Keys.enter);
+    await waitForDialog(driver, "Custom settings will be lost");
+    // Continue resets every mod's settings, so the focus starts on Cancel.
+    assert.equal((await focusInfo(driver)).text, "Cancel");
+    assert.equal(await driver.execute(BEHIND_THE_DIALOG_INERT), true);
+    await saveScreenshot(driver, "keys-warning-dialog");
+
+    for (const expected of ["Continue", "Cancel", "Continue", "Cancel"]) {
+      await driver.pressKey(Keys.tab);
+      await waitForFocusOn(driver, expected);
+    }
+    await driver.pressKey(Keys.shift, Keys.tab);
+    await waitForFocusOn(driver, "Continue");
+    assert.equal((await focusInfo(driver)).inDialog, true);
+
+    await driver.pressKey(Keys.escape);
+    await driver.waitFor(`return !document.body.classList.contains("screen-dialog");`);
+    await waitForFocusOn(driver, "landing-mods-button");
+    assert.equal(await driver.execute(`return document.getElementById("screen-landing").inert;`), false);
+
+    await driver.pressKey(Keys.enter);
+    await waitForDialog(driver, "Custom settings will be lost");
+    await driver.pressKey(Keys.tab);
+    await waitForFocusOn(driver, "Continue");
+    await driver.pressKey(Keys.enter);
+    await onStep(driver, wizard, "aspect_ratio");
+    await waitForFocus(driver, 0);
+  });
+});
+
+test("after a click on a card, the arrow keys move a focus ring the player can see", async () => {
+  const folder = wizardFolder("focus-ring");
+  const wizard = wizardOf(folder);
+  await withApp(folder, async (driver) => {
+    await enterWizard(driver, wizard);
+    await clickThrough(driver, wizard, [
+      ["aspect_ratio", "widescreen"],
+      ["perspective", "first_person"],
+      ["hud_layout", "modern"],
+      ["hud_scale", "expanded"],
+    ]);
+    await onStep(driver, wizard, "startup");
+    await clickCard(driver, "Light");
+    await waitForFocus(driver, 0);
+    assert.match((await focusInfo(driver)).outline, /^none /, "no ring right after the click");
+
+    await driver.pressKey(Keys.right);
+    await waitForFocus(driver, 1);
+    await driver.pressKey(Keys.right);
+    await waitForFocus(driver, 2);
+    assert.equal((await focusInfo(driver)).outline, "dotted 2px rgb(111, 106, 95)");
+    await screenshotStep(driver, "keys-focus-ring-card");
+
+    // Three cards in one row at this width: Up and Down have nowhere to go.
+    await driver.pressKey(Keys.up);
+    await driver.pressKey(Keys.down);
+    assert.equal((await screenInfo(driver)).focused, 2);
+  });
+});
+
+test("the whole demo wizard with a gamepad alone: every step, Save, and the files on disk", async () => {
+  const folder = wizardFolder("gamepad");
+  const wizard = wizardOf(folder);
+  await withApp(folder, async (driver) => {
+    await connectGamepad(driver);
+    await pressPad(driver, "a");
+    await waitForDialog(driver, "Custom settings will be lost");
+    await pressPad(driver, "right");
+    await waitForFocusOn(driver, "Continue");
+    await pressPad(driver, "a");
+
+    // The shoulder and Start both go on; each step uses one of them.
+    const ways = ["start", "rb"];
+    for (const [index, [stepId, optionId]] of WIDESCREEN_THIRD_PERSON.entries()) {
+      await onStep(driver, wizard, stepId);
+      const { cards, focused } = await screenInfo(driver);
+      const target = cards.indexOf(optionId);
+      for (let at = focused; at !== target; at += target > at ? 1 : -1) {
+        await pressPad(driver, target > at ? "right" : "left");
+        await waitForFocus(driver, at + (target > at ? 1 : -1));
+      }
+      await pressPad(driver, "a");
+      await waitForSelected(driver, optionId);
+      if (index === 0) {
+        assert.equal(
+          await driver.execute(`return getComputedStyle(document.getElementById("gamepad-hints")).display;`),
+          "flex",
+          "the hint bar shows while the gamepad is in use",
+        );
+        await saveScreenshot(driver, "gamepad-wizard");
+      }
+      await pressPad(driver, ways[index % 2]);
+    }
+
+    await waitForDialog(driver, "Settings applied");
+    assert.equal((await focusInfo(driver)).text, "Configure keys");
+    assertSameOutputs(folder, referenceFolder("gamepad-expected", WIDESCREEN_THIRD_PERSON));
+
+    await pressPad(driver, "left");
+    await waitForFocusOn(driver, "Back to menu");
+    await pressPad(driver, "a");
+    await shownScreen(driver, "screen-landing");
+    await waitForFocusOn(driver, "landing-mods-button");
   });
 });

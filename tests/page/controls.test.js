@@ -435,9 +435,12 @@ describe("Reset, Restore Defaults and Back", () => {
     assert.equal(dialogInfo(window).open, false);
     assert.equal(press(false), false, "the key is used");
     assert.equal(dialogInfo(window).name, "unsavedChanges");
-    // With the dialog open Escape does nothing more.
+    // In the dialog Escape is its "Back": the dialog goes, the edits and the screen stay.
     press(false);
-    assert.equal(dialogInfo(window).name, "unsavedChanges");
+    assert.equal(dialogInfo(window).open, false);
+    assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
+    assert.equal(isDirty(document), true);
+    press(false);
     clickDialogButton(document, "Discard");
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });

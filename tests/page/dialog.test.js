@@ -2,7 +2,7 @@
 
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
-const { ariaHidden, baseScreenClasses, loadPage } = require("./page_harness");
+const { ariaHidden, baseScreenClasses, focusedLabel, loadPage, pressKey } = require("./page_harness");
 
 function dialogButtons(document) {
   return [...document.querySelectorAll("#dialog-actions > button")];
@@ -157,5 +157,121 @@ describe("closeDialog", () => {
     assert.ok(isClosed(document));
     assert.equal(window.Tunewright.screens.dialogName(), null);
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+  });
+});
+
+describe("the dialog and the keys", () => {
+  const BEHIND = ["screen-landing", "screen-error", "screen-controls", "screen-question"];
+  const inertSections = (document) => BEHIND.filter((id) => document.getElementById(id).hasAttribute("inert"));
+
+  // [case, buttons, label focused on open]
+  const focusCases = [
+    ["the primary button", [{ label: "Swap", primary: true }, { label: "Unbind" }, { label: "Cancel" }], "Swap"],
+    ["the primary one even when it comes later", [{ label: "Discard" }, { label: "Back", primary: true }], "Back"],
+    ["the one marked to take it, before the primary", [{ label: "Cancel", focus: true }, { label: "Continue", primary: true }], "Cancel"],
+    ["else the first", [{ label: "Back to menu" }, { label: "Quit" }], "Back to menu"],
+    ["the default OK", undefined, "OK"],
+  ];
+  for (const [name, buttons, expected] of focusCases) {
+    test(`opening focuses ${name}`, async () => {
+      const { window, document } = await loadPage();
+      window.Tunewright.screens.showDialog({ title: "Question", buttons });
+      assert.equal(focusedLabel(document), expected);
+    });
+  }
+
+  test("Tab and Shift+Tab go round the dialog's buttons and never leave it; the arrows stop at the ends", async () => {
+    const { window, document } = await loadPage();
+    window.Tunewright.screens.showDialog({
+      title: "Key already in use",
+      buttons: [{ label: "Swap", primary: true }, { label: "Unbind Jump" }, { label: "Cancel" }],
+    });
+    const walk = (key, init, times) =>
+      Array.from({ length: times }, () => {
+        assert.equal(pressKey(window, key, init), true, key);
+        return focusedLabel(document);
+      });
+    assert.deepEqual(walk("Tab", {}, 4), ["Unbind Jump", "Cancel", "Swap", "Unbind Jump"]);
+    assert.deepEqual(walk("Tab", { shiftKey: true }, 3), ["Swap", "Cancel", "Unbind Jump"]);
+    assert.deepEqual(walk("ArrowRight", {}, 2), ["Cancel", "Cancel"]);
+    assert.deepEqual(walk("ArrowUp", {}, 3), ["Unbind Jump", "Swap", "Swap"]);
+    // From nowhere (a click on the dialog's text) Tab comes back to the first button.
+    document.activeElement.blur();
+    assert.deepEqual(walk("Tab", {}, 1), ["Swap"]);
+  });
+
+  // [case, buttons (labels, with "cancel" marked by a star), what Escape runs]
+  const escapeCases = [
+    ["runs the cancel button", ["Swap", "Unbind", "Cancel*"], "Cancel"],
+    ["runs the cancel button wherever it stands", ["Cancel*", "Continue"], "Cancel"],
+    ["runs the only button", ["OK"], "OK"],
+    ["with several buttons and none to cancel, only closes", ["Back to menu", "Quit"], null],
+  ];
+  for (const [name, labels, expected] of escapeCases) {
+    test(`Escape ${name}`, async () => {
+      const { window, document } = await loadPage();
+      const ran = [];
+      window.Tunewright.screens.showDialog({
+        title: "Question",
+        buttons: labels.map((text, index) => ({
+          label: text.replace("*", ""),
+          primary: index === 0,
+          cancel: text.endsWith("*"),
+          onClick: () => ran.push(text.replace("*", "")),
+        })),
+      });
+      assert.equal(pressKey(window, "Escape"), true);
+      assert.deepEqual(ran, expected === null ? [] : [expected]);
+      assert.ok(isClosed(document));
+    });
+  }
+
+  test("Enter is left to the focused button", async () => {
+    const { window } = await loadPage();
+    window.Tunewright.screens.showDialog({ title: "Question", buttons: [{ label: "Yes" }, { label: "No" }] });
+    assert.equal(pressKey(window, "Enter"), false);
+  });
+
+  test("everything behind is inert while it is open, and the focus goes back where it was", async () => {
+    const { window, document } = await loadPage();
+    const opener = document.getElementById("landing-controls-button");
+    opener.focus();
+    window.Tunewright.screens.showDialog({ title: "First", buttons: [{ label: "Next", onClick: () => {} }, { label: "Stay" }] });
+    assert.deepEqual(inertSections(document), BEHIND);
+    assert.equal(document.getElementById("screen-dialog").hasAttribute("inert"), false);
+    // A dialog that replaces the first keeps the place the first came from.
+    window.Tunewright.screens.showDialog({ title: "Second" });
+    window.Tunewright.screens.closeDialog();
+    assert.deepEqual(inertSections(document), []);
+    assert.equal(document.activeElement, opener);
+  });
+
+  test("a button that opens the next dialog hands the first dialog's place on", async () => {
+    const { window, document } = await loadPage();
+    const opener = document.getElementById("landing-exit-button");
+    opener.focus();
+    const screens = window.Tunewright.screens;
+    screens.showDialog({ title: "First", buttons: [{ label: "On", onClick: () => screens.showDialog({ title: "Second" }) }] });
+    dialogButtons(document)[0].click();
+    assert.equal(focusedLabel(document), "OK");
+    dialogButtons(document)[0].click();
+    assert.equal(document.activeElement, opener);
+  });
+
+  test("when that place is gone or on a hidden screen, the shown screen's first stop takes the focus", async () => {
+    const { window, document } = await loadPage();
+    const screens = window.Tunewright.screens;
+    document.getElementById("landing-exit-button").focus();
+    screens.showDialog({ title: "Leaving", buttons: [{ label: "OK", onClick: () => screens.showFatalError("boom") }] });
+    dialogButtons(document)[0].click();
+    assert.equal(document.activeElement, document.getElementById("error-menu-button"));
+
+    const gone = document.createElement("button");
+    document.getElementById("error-list").appendChild(gone);
+    gone.focus();
+    screens.showDialog({ title: "Again" });
+    gone.remove();
+    screens.closeDialog();
+    assert.equal(document.activeElement, document.getElementById("error-menu-button"));
   });
 });

@@ -137,6 +137,21 @@ async function loadPage(bridgeOptions = {}) {
   return { dom, window, document: window.document, page: window.Tunewright, bridge, mediaCalls };
 }
 
+// A key-down sent to whatever has the focus, as the keyboard would send it; `init` adds to the
+// event (shiftKey, repeat, code). Returns whether the page took the key (prevented its default).
+function pressKey(window, key, init = {}) {
+  const event = new window.KeyboardEvent("keydown", { key, bubbles: true, cancelable: true, ...init });
+  (window.document.activeElement || window.document.body).dispatchEvent(event);
+  return event.defaultPrevented;
+}
+
+// The text (or id, for an element without text) of what has the focus.
+function focusedLabel(document) {
+  const focused = document.activeElement;
+  if (!focused || focused === document.body) return null;
+  return focused.textContent || focused.id;
+}
+
 function callNames(bridge) {
   return bridge.calls.map((call) => call.name);
 }
@@ -159,9 +174,11 @@ module.exports = {
   baseScreenClasses,
   callNames,
   deferred,
+  focusedLabel,
   loadPage,
   namedFiles,
   pageFiles,
+  pressKey,
   settle,
   toPlain,
 };

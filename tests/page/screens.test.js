@@ -86,7 +86,10 @@ describe("page markup", () => {
   test("before start-up has answered, no dialog is open and nothing is drawn", async () => {
     const { window, document } = await loadPage({ commands: { bootstrap_runtime: () => new Promise(() => {}) } });
     assert.equal(window.Tunewright.screens.dialogName(), null);
-    assert.equal(document.body.className, "screen-landing");
+    assert.deepEqual(
+      [...document.body.classList].filter((name) => name.startsWith("screen-")),
+      ["screen-landing"],
+    );
     assert.equal(document.getElementById("controls-dirty").hidden, true);
     for (const id of ["options-grid", "controller-labels", "actions-list", "error-list"]) {
       assert.equal(document.getElementById(id).children.length, 0, id);

@@ -16,7 +16,8 @@ function snapshotAtShow(window, name) {
   const { document } = window;
   return {
     screens: ["screen-landing", "screen-error", "screen-controls", "screen-question"].filter((id) => ariaHidden(document, id) === "false"),
-    bodyClass: document.body.className,
+    screenClasses: [...document.body.classList].filter((name) => name.startsWith("screen-")),
+    focused: document.activeElement.id,
   };
 }
 
@@ -47,7 +48,6 @@ describe("showFatalError", () => {
     window.Tunewright.screens.showFatalError({ errors: ['<img src="x" onerror="boom()">'] });
     assert.deepEqual(errorLines(document), ['<img src="x" onerror="boom()">']);
     assert.equal(document.querySelector("#error-list img"), null);
-    assert.equal(document.querySelector("#screen-error button"), null, "the error screen offers no way out");
   });
 });
 
@@ -64,7 +64,8 @@ describe("start routine", () => {
     assert.deepEqual(bridge.calls[1].args, ["Gallowind"]);
     assert.deepEqual(bridge.calls[2].args, [true]);
     assert.deepEqual(bridge.calls[3].screens, ["screen-landing"]);
-    assert.equal(bridge.calls[3].bodyClass, "screen-landing");
+    assert.deepEqual(bridge.calls[3].screenClasses, ["screen-landing"]);
+    assert.equal(bridge.calls[3].focused, "landing-mods-button", "Enter works at once");
 
     const note = document.getElementById("landing-version-note");
     assert.equal(note.hidden, false);

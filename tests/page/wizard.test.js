@@ -503,7 +503,11 @@ describe("focus", () => {
     const { window, document } = await openWizard(wizard);
     assert.deepEqual(cardIds(document), []);
     assert.equal(footer(document).nextDisabled, true);
-    assert.equal(press(window, "ArrowRight", document.body), false, "the keys are left alone");
+    assert.equal(document.activeElement, document.getElementById("back-button"), "the focus waits on the way back");
+    press(window, "ArrowRight");
+    assert.equal(document.activeElement, document.getElementById("back-button"), "Next cannot take the focus");
+    assert.equal(press(window, "Escape"), true);
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 });
 
@@ -869,7 +873,7 @@ describe("keyboard", () => {
 
   test("other keys keep their default and do nothing", async () => {
     const { window, document } = await openWizard();
-    for (const key of ["ArrowUp", "ArrowDown", " ", "Tab", "a"]) {
+    for (const key of [" ", "Tab", "a"]) {
       assert.equal(press(window, key), false, key);
     }
     assert.equal(shownStep(document), "aspect_ratio");
@@ -883,19 +887,17 @@ describe("keyboard", () => {
     assert.deepEqual(selectedIds(document), []);
   });
 
+  // The keys then belong to what is in front; none of them reaches the cards.
   const idle = [
     ["another screen is shown", ({ page }) => page.screens.showScreen("screen-landing")],
     ["a dialog is open", ({ page }) => page.screens.showDialog({ title: "Busy" })],
-    ["the grid is empty", ({ document }) => document.getElementById("options-grid").replaceChildren()],
   ];
   for (const [name, setUp] of idle) {
-    test(`keys are left alone while ${name}`, async () => {
+    test(`the wizard's keys rest while ${name}`, async () => {
       const opened = await openWizard();
       const { window, document } = opened;
       setUp(opened);
-      for (const key of ["Escape", "ArrowRight", "Enter"]) {
-        assert.equal(press(window, key, document.body), false, key);
-      }
+      for (const key of ["ArrowRight", "Enter", "Escape"]) press(window, key);
       assert.equal(shownStep(document), "aspect_ratio");
       assert.deepEqual(selectedIds(document), []);
     });
