@@ -127,17 +127,6 @@ void apply_list_edit(Json& list, const WriteOp& op) {
     }
 }
 
-// The file text as a path relative to the output folder: its components, "." steps left out.
-std::string relative_target(const std::string& file) {
-    fs::path relative;
-    for (const fs::path& component : fs::path(file)) {
-        if (component.native() != ".") {
-            relative /= component;
-        }
-    }
-    return relative.generic_string();
-}
-
 void keep_settings_keys_only(Json& document) {
     if (!document.is_object()) {
         return;
@@ -242,6 +231,16 @@ Result<std::string> plan_file(const fs::path& output_root, const PlannedFile& pl
 }
 
 }  // namespace
+
+std::string output_relative_path(const std::string& file) {
+    fs::path relative;
+    for (const fs::path& component : fs::path(file)) {
+        if (component.native() != ".") {
+            relative /= component;
+        }
+    }
+    return relative.generic_string();
+}
 
 OutputFileKind classify_output_file(std::string_view file) {
     if (file == "mods.json") {
@@ -380,16 +379,16 @@ void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind) {
 }
 
 Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,
-                                                  const std::vector<WriteOp>& ops) {
+                                                  const std::vector<WriteOp>& ops,
+                                                  const Registry& registry) {
     if (auto ok = check_operations(ops); !ok) {
         return fail(ok.error());
     }
-    const Registry registry = load_registry();
     const std::vector<std::string> installed = discover_installed_mod_ids(output_root / "mods");
     StartingPoints starts(output_root);
     std::vector<FileChange> changes;
     for (const PlannedFile& planned : plan_outputs(ops, registry, installed)) {
-        const std::string relative = relative_target(planned.file);
+        const std::string relative = output_relative_path(planned.file);
         auto bytes = plan_file(output_root, planned, relative, registry, starts);
         if (!bytes) {
             return fail(bytes.error());
@@ -401,7 +400,7 @@ Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,
 }
 
 Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops) {
-    auto changes = plan_output_files(output_root, ops);
+    auto changes = plan_output_files(output_root, ops, load_registry());
     if (!changes) {
         return fail(changes.error());
     }

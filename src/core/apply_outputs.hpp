@@ -65,7 +65,12 @@ void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind);
 // of the plan; reads the files it starts from and writes nothing. Fails on the first operation
 // or file that cannot be planned.
 Result<std::vector<FileChange>> plan_output_files(const std::filesystem::path& output_root,
-                                                  const std::vector<WriteOp>& ops);
+                                                  const std::vector<WriteOp>& ops,
+                                                  const Registry& registry);
+
+// A file text as the path it names relative to the output folder: its components joined by "/",
+// "." steps left out ("./a/./b.json" names "a/b.json").
+std::string output_relative_path(const std::string& file);
 
 // The back end of a wizard save: every planned file replaced whole, all or none, after a backup
 // set of the output folder's files (see save_changes).

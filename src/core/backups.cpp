@@ -6,8 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <ctime>
+#include <cstdio>
 
 #include "core/file_io.hpp"
 #include "core/file_output.hpp"
@@ -15,6 +14,7 @@
 #include "core/json_record.hpp"
 #include "core/sha256.hpp"
 #include "core/text.hpp"
+#include "core/time_text.hpp"
 
 namespace tunewright {
 namespace fs = std::filesystem;
@@ -25,29 +25,6 @@ constexpr std::string_view kManifest = "manifest.json";
 
 tl::unexpected<std::string> set_failure(const fs::path& path, const std::string& reason) {
     return fail("Could not keep a backup before saving: " + path_text(path) + ": " + reason);
-}
-
-// "2026-12-15T14:02:33Z" for the manifest and "2026-12-15T14-02-33.123Z" for the folder's
-// name, which sorts by time and holds no character a file name may not.
-struct Stamp {
-    std::string created;
-    std::string id;
-};
-
-Stamp stamp_now() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    ::gmtime_r(&seconds, &utc);
-    char created[32];
-    char id[40];
-    std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::strftime(id, sizeof id, "%Y-%m-%dT%H-%M-%S", &utc);
-    char fraction[8];
-    std::snprintf(fraction, sizeof fraction, ".%03dZ", static_cast<int>(millis));
-    return {created, std::string(id) + fraction};
 }
 
 // The folders between the game folder and the backups folder that do not exist yet: after
@@ -203,8 +180,8 @@ Result<BackupSet> make_backup_set(const fs::path& game_folder, std::string_view 
     if (error) {
         return set_failure(backups, os_error_text(error));
     }
-    const Stamp stamp = stamp_now();
-    BackupSet set{.id = stamp.id, .command = std::string(command), .created = stamp.created,
+    const UtcStamp stamp = utc_now();
+    BackupSet set{.id = stamp.name, .command = std::string(command), .created = stamp.text,
                   .restores = restores};
     auto folder = make_set_folder(backups, set.id);
     if (!folder) {

@@ -7,10 +7,12 @@
 #include "core/bootstrap.hpp"
 #include "core/controls_files.hpp"
 #include "core/controls_save.hpp"
-#include "core/restore.hpp"
+#include "core/answers.hpp"
 #include "core/controls_view.hpp"
 #include "core/json_reader.hpp"
 #include "core/json_record.hpp"
+#include "core/restore.hpp"
+#include "core/review.hpp"
 #include "core/text.hpp"
 #include "core/wizard_load.hpp"
 #include "core/write_op.hpp"
@@ -110,6 +112,42 @@ Reply handle_load_wizard(const Json&, const Environment& env) {
     return success(to_ordered_json(*result));
 }
 
+Reply handle_preview_outputs(const Json& args, const Environment&) {
+    const auto output_root =
+        take_argument<std::filesystem::path>(args, "preview_outputs", "outputRoot");
+    if (!output_root) {
+        return failure(output_root.error());
+    }
+    const auto ops = take_argument<std::vector<WriteOp>>(args, "preview_outputs", "ops");
+    if (!ops) {
+        return failure(ops.error());
+    }
+    const auto reviews = preview_outputs(*output_root, *ops);
+    if (!reviews) {
+        return failure(reviews.error());
+    }
+    OrderedJson list = OrderedJson::array();
+    for (const FileReview& review : *reviews) {
+        list.push_back(to_ordered_json(review));
+    }
+    return success(list);
+}
+
+Reply handle_remember_answers(const Json& args, const Environment& env) {
+    const auto answers = take_argument<Answers>(args, "remember_answers", "answers");
+    if (!answers) {
+        return failure(answers.error());
+    }
+    if (auto ok = remember_answers(env, *answers); !ok) {
+        return failure(ok.error());
+    }
+    return success(OrderedJson());
+}
+
+Reply handle_recall_answers(const Json&, const Environment& env) {
+    return success(to_ordered_json(recall_answers(env)));
+}
+
 Reply handle_apply_outputs(const Json& args, const Environment&) {
     const auto output_root =
         take_argument<std::filesystem::path>(args, "apply_outputs", "outputRoot");
@@ -191,6 +229,9 @@ const Command kCommands[] = {
     {"reset_controls", handle_reset_controls, false},
     {"list_backups", handle_list_backups, false},
     {"restore_backup", handle_restore_backup, false},
+    {"preview_outputs", handle_preview_outputs, false},
+    {"remember_answers", handle_remember_answers, false},
+    {"recall_answers", handle_recall_answers, false},
 };
 
 }  // namespace

@@ -23,17 +23,6 @@ std::vector<fs::path> components(const fs::path& path) {
     return parts;
 }
 
-std::string join_lines(const ErrorList& lines) {
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            joined += '\n';
-        }
-        joined += lines[i];
-    }
-    return joined;
-}
-
 }  // namespace
 
 Environment Environment::from_os() {
@@ -129,8 +118,27 @@ tl::expected<fs::path, ErrorList> portable_root_or_errors(const Environment& env
     return root;
 }
 
+std::string join_lines(const ErrorList& lines) {
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            joined += '\n';
+        }
+        joined += lines[i];
+    }
+    return joined;
+}
+
 Result<fs::path> game_folder_or_error(const Environment& env) {
     auto root = portable_root_or_errors(env);
+    if (!root) {
+        return fail(join_lines(root.error()));
+    }
+    return std::move(*root);
+}
+
+Result<fs::path> marked_game_folder(const Environment& env) {
+    auto root = locate_portable_root(env);
     if (!root) {
         return fail(join_lines(root.error()));
     }

@@ -41,4 +41,11 @@ tl::expected<std::filesystem::path, ErrorList> portable_root_or_errors(const Env
 // The same for the commands that fail with one text: the lines joined by line feeds.
 Result<std::filesystem::path> game_folder_or_error(const Environment& env);
 
+// The game folder by its marker alone, for the commands that must work when the setup's own
+// files are broken (restoring a backup, the wizard's remembered answers); one text on failure.
+Result<std::filesystem::path> marked_game_folder(const Environment& env);
+
+// The lines of a list of problems joined by line feeds, for a command that fails with one text.
+std::string join_lines(const ErrorList& lines);
+
 }  // namespace tunewright

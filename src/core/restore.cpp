@@ -5,24 +5,6 @@
 namespace tunewright {
 namespace fs = std::filesystem;
 
-namespace {
-
-// Backups are wanted most when the setup is broken, so only the marker file is needed to find
-// the folder, not the files the other commands read.
-Result<fs::path> marked_game_folder(const Environment& env) {
-    auto root = locate_portable_root(env);
-    if (!root) {
-        std::string lines;
-        for (const std::string& line : root.error()) {
-            lines += (lines.empty() ? "" : "\n") + line;
-        }
-        return fail(lines);
-    }
-    return std::move(*root);
-}
-
-}  // namespace
-
 Result<std::vector<BackupSet>> list_backups(const Environment& env) {
     return marked_game_folder(env).map(
         [](const fs::path& root) { return list_backup_sets(root); });

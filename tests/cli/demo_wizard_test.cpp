@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ using testing::TempDir;
 using testing::read_bytes;
 using testing::CliResult;
 using testing::run_cli;
+using testing::with_review_changes;
 
 using Answers = std::map<std::string, std::string>;
 
@@ -173,6 +175,73 @@ TEST_F(DemoWizard, StandardFirstPersonWithoutCheats) {
     EXPECT_EQ(storage("kvtr_better_hud")["hud_scale"], "Original");
     EXPECT_EQ(storage("kvtr_skip_startup")["startup_screens"], "Light");
     EXPECT_EQ(storage("kvtr_cheats")["enable_debug_menu"], "Off");
+}
+
+// The change review a player reads before saving: for each answer set, every file it lists turns
+// into the file the save then writes when its changes are made to the file as it was, and files
+// it leaves out are left alone. Reviewing writes nothing.
+TEST(DemoWizardReview, ListsExactlyWhatEachSaveChanges) {
+    const std::vector<Answers> answer_sets = {
+        {{"aspect_ratio", "widescreen"}, {"perspective", "third_person"}, {"crosshair", "Dynamic"},
+         {"hud_layout", "modern"}, {"hud_scale", "expanded"}, {"startup", "None"},
+         {"cheats", "on"}},
+        {{"aspect_ratio", "standard"}, {"perspective", "first_person"}, {"crosshair", "Static"},
+         {"hud_layout", "immersive"}, {"hud_scale", "original"}, {"startup", "Light"},
+         {"cheats", "off"}},
+    };
+    TempDir dir;
+    const fs::path game = dir / "game";
+    fs::copy(DEMO_GAME_DIR, game, fs::copy_options::recursive);
+    const auto files = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const auto& entry : fs::recursive_directory_iterator(game)) {
+            const std::string name = fs::relative(entry.path(), game).generic_string();
+            if (entry.is_regular_file() && !name.starts_with("quickforge/backups/")) {
+                bytes[name] = read_bytes(entry.path());
+            }
+        }
+        return bytes;
+    };
+    const auto backup_sets = [&] {
+        const fs::path folder = game / "quickforge/backups";
+        return fs::exists(folder) ? std::distance(fs::directory_iterator(folder), {}) : 0;
+    };
+    const Json wizard = parse_json(run_cli(game, "load_wizard", "{}").out).value_or(Json());
+    // The second set is reviewed over the files the first one saved.
+    for (const Answers& answers : answer_sets) {
+        SCOPED_TRACE(answers.at("aspect_ratio"));
+        const Json args = {{"outputRoot", game.string()}, {"ops", collect_writes(wizard, answers)}};
+        const auto before = files();
+        const auto sets = backup_sets();
+        const CliResult reviewed = run_cli(game, "preview_outputs", args.dump());
+        ASSERT_EQ(reviewed.status, 0) << reviewed.out;
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(backup_sets(), sets);
+
+        ASSERT_EQ(run_cli(game, "apply_outputs", args.dump()).status, 0);
+        const auto after = files();
+        std::set<std::string> listed;
+        const Json review = parse_json(reviewed.out).value_or(Json());
+        ASSERT_TRUE(review.is_array()) << reviewed.out;
+        for (const Json& file : review) {
+            const std::string name = file["file"].get<std::string>();
+            SCOPED_TRACE(name);
+            listed.insert(name);
+            const auto was = before.find(name);
+            EXPECT_EQ(file["created"], was == before.end());
+            const Json old = was == before.end()
+                                 ? Json::object()
+                                 : parse_json(was->second).value_or(Json::object());
+            EXPECT_EQ(with_review_changes(old, file["changes"]),
+                      parse_json(after.at(name)).value_or(Json()));
+        }
+        for (const auto& [name, bytes] : after) {
+            if (!listed.contains(name) && name != "quickforge/wizard_answers.json") {
+                EXPECT_EQ(before.at(name), bytes) << name << " changed without being listed";
+            }
+        }
+        EXPECT_GE(listed.size(), 10u);
+    }
 }
 
 }  // namespace

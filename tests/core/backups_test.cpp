@@ -154,7 +154,7 @@ TEST_F(Backups, ARenameFailurePartWayIsRolledBack) {
         }
         return commit_staged(staged);
     };
-    auto changes = plan_output_files(game.path(), ops);
+    auto changes = plan_output_files(game.path(), ops, load_registry());
     ASSERT_TRUE(changes.has_value());
     ASSERT_GT(changes->size(), 3u);
     const auto failed =

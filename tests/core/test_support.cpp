@@ -43,4 +43,28 @@ std::string dotted_path(std::size_t pieces, std::string_view piece) {
     return path;
 }
 
+Json with_review_changes(Json document, const Json& changes) {
+    for (const Json& change : changes) {
+        const std::string key = change.at("key").get<std::string>();
+        if (key.empty()) {
+            document = change.value("after", Json());
+            continue;
+        }
+        Json* parent = &document;
+        std::size_t start = 0;
+        for (std::size_t dot = key.find('.'); dot != std::string::npos;
+             start = dot + 1, dot = key.find('.', start)) {
+            if (!parent->is_object()) *parent = Json::object();
+            parent = &(*parent)[key.substr(start, dot - start)];
+        }
+        if (!parent->is_object()) *parent = Json::object();
+        if (change.contains("after")) {
+            (*parent)[key.substr(start)] = change["after"];
+        } else {
+            parent->erase(key.substr(start));
+        }
+    }
+    return document;
+}
+
 }  // namespace tunewright::testing

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/json.hpp"
+
 namespace tunewright::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -28,5 +30,9 @@ std::string read_bytes(const std::filesystem::path& path);
 
 // A dotted key path of `pieces` pieces: "k.k.k" for 3.
 std::string dotted_path(std::size_t pieces, std::string_view piece = "k");
+
+// A document with the changes of a file's review made to it, in the form preview_outputs answers
+// ({"key": "a.b", "before": ..., "after": ...}; no "after" removes the key).
+Json with_review_changes(Json document, const Json& changes);
 
 }  // namespace tunewright::testing
