@@ -77,6 +77,14 @@ async function confirmRestore(driver) {
   await waitForDialog(driver, "Settings restored");
 }
 
+// Ends the program as a player would, so that it has left the game folder before the folder is
+// removed. The window goes away during the click, so the driver may report the click as failed.
+async function exitFromLanding(driver) {
+  await shownScreen(driver, "screen-landing");
+  await driver.click(await driver.find("#landing-exit-button")).catch(() => {});
+  assert.equal(await driver.exitStatus(), "0");
+}
+
 test("a wizard save undone from Restore earlier settings gives back every file as it was", async () => {
   const folder = gameFolder("undo-wizard-save");
   const before = filesOf(folder);
@@ -107,6 +115,8 @@ test("a wizard save undone from Restore earlier settings gives back every file a
     await driver.click(await driver.find("#landing-restore-button"));
     await shownScreen(driver, "screen-restore");
     assert.match((await rowLabels(driver))[0], /^Restore — /);
+    await driver.click(await driver.find("#restore-back-button"));
+    await exitFromLanding(driver);
   });
 });
 
@@ -136,5 +146,6 @@ test("an interrupted save is reported at start-up, and its button puts the files
     assertSameFiles(filesOf(folder), before);
     await clickDialogButton(driver, "OK");
     assert.equal((await notice()).shown, false);
+    await exitFromLanding(driver);
   });
 });
