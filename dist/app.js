@@ -33,11 +33,14 @@
     page.wizardScreen.init();
     page.controlsScreen.init();
     page.keyCapture.init();
+    page.restoreScreen.init();
     page.gamepadInput.init();
     try {
       const boot = await invoke("bootstrap_runtime", {});
       page.wizardScreen.useStartup({ outputRoot: boot.portable_root, modConfigDrift: boot.mod_config_drift });
       renderVersionNote(boot.version_note === undefined ? null : boot.version_note);
+      // Whether the last save was cut short; this never fails, so it can never stop start-up.
+      await page.restoreScreen.checkInterrupted();
       await setWindowTitle(t("app.documentTitle"));
       showScreen("screen-landing");
     } catch (failure) {

@@ -46,6 +46,13 @@
     renderActionsList();
   }
 
+  // A save, even one that failed, may have kept a backup set that is now the newest: an
+  // interrupted save before it is no longer "the last save" on the landing screen. Not waited
+  // for; it never fails.
+  function noteNewestSave() {
+    page.restoreScreen.checkInterrupted();
+  }
+
   // ---------- Entering ----------
 
   // Failures end on the error screen here, so both the landing button and the wizard's
@@ -83,7 +90,7 @@
   // The view read after the reset is shown as it comes: asking again could only loop if the
   // game rewrote its mapping in between.
   async function resetDivergedControls() {
-    await invoke("reset_controls", {});
+    await invoke("reset_controls", {}).finally(noteNewestSave);
     const view = await invoke("load_controls", {});
     renderControlsScreen(view);
   }
@@ -274,7 +281,7 @@
     // still unsaved afterwards.
     const sent = rules.serializeBindings(bindings);
     try {
-      await invoke("save_keybinds", { bindings });
+      await invoke("save_keybinds", { bindings }).finally(noteNewestSave);
     } catch (failure) {
       showDialog({
         name: "bindingsSaveFailed",
@@ -289,6 +296,7 @@
       name: "bindingsSaved",
       title: t("dialogs.bindingsSaved.title"),
       body: tHtml("dialogs.bindingsSaved.body"),
+      note: tHtml("dialogs.backupKept.note"),
       buttons: [
         // Escape only closes this notice; the focus starts on the way back rather than on Quit.
         { label: t("common.backToMenu"), focus: true, onClick: goMenu },

@@ -29,6 +29,14 @@
         title: "Keyboard controls",
         description: "Rebind keyboard controls for Quickforge features.",
       },
+      restore: {
+        title: "Restore earlier settings",
+        description: "Undo a save: put your files back as they were before it.",
+      },
+      interrupted: {
+        text: "Your last save did not finish ({what}, {when}), so some files may hold only part of it.",
+        button: "Put the files back as they were",
+      },
       exit: "Exit",
     },
     error: {
@@ -75,6 +83,45 @@
       },
       noVisibleStep:
         "wizard.toml has no step to show first: every step has a show_if condition, so none can be shown before an answer is given. Give at least one step no condition.",
+    },
+    restore: {
+      title: "Restore earlier settings",
+      lead: "Every save keeps a copy of the files it replaces. Restore one to put those files back as they were before that save.",
+      empty: "Nothing to restore yet. Each save you make keeps a copy of the files it replaces, and it is listed here.",
+      restoreButton: "Restore",
+      commands: {
+        applyOutputs: "Mod wizard save",
+        saveKeybinds: "Keyboard controls save",
+        resetControls: "Controller mapping reset",
+        restoreBackup: "Restore",
+        other: "Save ({command})",
+      },
+      outcomes: {
+        interrupted: "Interrupted",
+        failed: "Failed",
+        rolledBack: "Undone when it failed",
+      },
+      files: {
+        one: "1 file",
+        many: "{count} files",
+      },
+      line: "{what} \u2014 {when} \u2014 {files}",
+      lineWithOutcome: "{line} \u2014 {outcome}",
+      time: "{day} {month} {year}, {hour}:{minute}",
+      months: {
+        jan: "Jan",
+        feb: "Feb",
+        mar: "Mar",
+        apr: "Apr",
+        may: "May",
+        jun: "Jun",
+        jul: "Jul",
+        aug: "Aug",
+        sep: "Sep",
+        oct: "Oct",
+        nov: "Nov",
+        dec: "Dec",
+      },
     },
     gamepad: {
       buttons: {
@@ -147,6 +194,25 @@
         title: "Settings applied",
         body: "Most mods offer extra settings not covered in this wizard. Press <strong>ESC</strong> during gameplay and choose <strong>Mods</strong> to change them.<br /><br />Now is also a good time to configure keyboard bindings for Quickforge features!",
         configureHotkeys: "Configure keys",
+      },
+      backupKept: {
+        note: "A backup of your previous files was kept: <strong>Restore earlier settings</strong> on the first screen undoes this save.",
+      },
+      restoreConfirm: {
+        title: "Restore earlier settings?",
+        body: "Your files go back to how they were before the <strong>{what}</strong> of {when}. A backup of the files as they are now is kept first, so this can be undone too.",
+        replaced: "Put back:",
+        removed: "Removed (they did not exist before that save):",
+        confirm: "Restore",
+      },
+      restored: {
+        title: "Settings restored",
+        body: "Your files are back to how they were before the <strong>{what}</strong> of {when}.",
+        note: "The files this replaced were kept too: restoring the newest entry of <strong>Restore earlier settings</strong> undoes it.",
+      },
+      restoreFailed: {
+        title: "Could not restore the files",
+        body: "{error}",
       },
     },
   };

@@ -341,6 +341,7 @@
         name: "modSettingsApplied",
         title: t("dialogs.modSettingsApplied.title"),
         body: tHtml("dialogs.modSettingsApplied.body"),
+        note: tHtml("dialogs.backupKept.note"),
         buttons: [
           // No cancel: Escape only closes this notice and leaves the player on the last step.
           { label: t("common.backToMenu"), onClick: leaveModsWizard },
@@ -365,6 +366,8 @@
     } finally {
       state.applying = false;
       updateModsFooter();
+      // This save is now the newest: an interrupted one before it is no longer "the last save".
+      page.restoreScreen.checkInterrupted();
     }
   }
 

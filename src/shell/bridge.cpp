@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <utility>
@@ -39,6 +40,19 @@ struct FolderArgument {
     std::string_view argument;
 };
 constexpr FolderArgument kFolderArguments[] = {{"apply_outputs", "outputRoot"}};
+
+// The commands the page may run. The dispatcher may know more, for the command-line companion's
+// user; the page is told those do not exist, so a script that took it over reaches nothing the
+// window itself never needs.
+constexpr std::string_view kPageCommands[] = {
+    "bootstrap_runtime", "load_wizard",    "apply_outputs", "load_controls",
+    "save_keybinds",     "reset_controls", "list_backups",  "restore_backup",
+};
+
+bool page_may_run(std::string_view command) {
+    return std::find(std::begin(kPageCommands), std::end(kPageCommands), command) !=
+           std::end(kPageCommands);
+}
 
 // Why the page may not run this command with these arguments, if it may not. A folder argument of
 // the wrong kind is left to the command, whose argument check refuses it before writing.
@@ -82,6 +96,9 @@ std::string text_of(const Json& message, std::string_view field) {
 
 Result<Reply> run_command(Services& services, const Json& message) {
     const std::string command = text_of(message, "command");
+    if (!page_may_run(command)) {
+        return fail("command " + command + " not found");
+    }
     const auto given = message.find("args");
     const Json args = given != message.end() ? *given : Json::object();
     if (auto refused = refusal(services.access, command, args)) {

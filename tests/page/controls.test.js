@@ -90,7 +90,7 @@ describe("entering the controls screen", () => {
     clickDialogButton(document, "Cancel");
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
-    assert.deepEqual(invokedCommands(bridge).slice(1), ["load_controls"]);
+    assert.deepEqual(invokedCommands(bridge), ["bootstrap_runtime", "list_backups", "load_controls"]);
   });
 
   test("Continue resets, loads again and shows the new view without asking a second time", async () => {
@@ -102,7 +102,8 @@ describe("entering the controls screen", () => {
     bridge.calls.length = 0;
     clickDialogButton(document, "Continue");
     await settle();
-    assert.deepEqual(invokedCommands(bridge), ["reset_controls", "load_controls"]);
+    // The reset kept a backup set, which is now the newest: the landing screen asks again.
+    assert.deepEqual(invokedCommands(bridge), ["reset_controls", "list_backups", "load_controls"]);
     assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
     assert.equal(dialogInfo(window).open, false);
     assert.equal(keyTextOf(document, 2), "P");
@@ -462,6 +463,6 @@ describe("Reset, Restore Defaults and Back", () => {
     reply.resolve(demoView());
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
-    assert.deepEqual(invokedCommands(bridge), ["bootstrap_runtime", "load_controls"]);
+    assert.deepEqual(invokedCommands(bridge), ["bootstrap_runtime", "list_backups", "load_controls"]);
   });
 });

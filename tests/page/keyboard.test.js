@@ -142,17 +142,19 @@ describe("the dialogs the page opens", () => {
 });
 
 describe("the landing screen", () => {
-  test("its first entry has the focus, and the arrows go through its three buttons", async () => {
+  test("its first entry has the focus, and the arrows go through its four buttons", async () => {
     const { window, document } = await loadPage();
     assert.equal(document.activeElement.id, "landing-mods-button");
-    const ids = ["ArrowDown", "ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "ArrowUp"].map((key) => {
+    const ids = ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "ArrowUp", "ArrowUp"].map((key) => {
       assert.equal(pressKey(window, key), true, key);
       return document.activeElement.id;
     });
     assert.deepEqual(ids, [
       "landing-controls-button",
+      "landing-restore-button",
       "landing-exit-button",
       "landing-exit-button",
+      "landing-restore-button",
       "landing-controls-button",
       "landing-mods-button",
       "landing-mods-button",

@@ -56,7 +56,7 @@ function createBridge({ commands = {}, win = {}, withWindow = true, onCall } = {
       return Promise.reject(failure);
     }
   };
-  const allCommands = { bootstrap_runtime: () => BOOTSTRAP_OK, ...commands };
+  const allCommands = { bootstrap_runtime: () => BOOTSTRAP_OK, list_backups: () => [], ...commands };
 
   const bridge = {
     calls,
@@ -157,7 +157,7 @@ function callNames(bridge) {
 }
 
 function baseScreenClasses(document) {
-  return ["screen-landing", "screen-error", "screen-controls", "screen-question"].filter((name) =>
+  return ["screen-landing", "screen-error", "screen-controls", "screen-question", "screen-restore"].filter((name) =>
     document.body.classList.contains(name),
   );
 }

@@ -255,7 +255,9 @@ describe("saving", () => {
       name: "bindingsSaved",
       open: true,
       title: "Settings applied",
-      body: "Your bindings were applied.",
+      body:
+        "Your bindings were applied." +
+        "A backup of your previous files was kept: Restore earlier settings on the first screen undoes this save.",
       buttons: ["Back to menu", "Quit"],
     });
     clickDialogButton(document, "Back to menu");

@@ -15,19 +15,19 @@ const {
   settle,
 } = require("./page_harness");
 
-const BASE = ["screen-landing", "screen-error", "screen-controls", "screen-question"];
+const BASE = ["screen-landing", "screen-error", "screen-controls", "screen-question", "screen-restore"];
 
 describe("page markup", () => {
-  test("holds the five sections in order, only the landing shown", async () => {
+  test("holds the six sections in order, only the landing shown", async () => {
     const { document } = await loadPage();
     const sections = [...document.querySelectorAll("#app > section")];
     assert.deepEqual(
       sections.map((section) => section.id),
-      ["screen-landing", "screen-error", "screen-controls", "screen-dialog", "screen-question"],
+      ["screen-landing", "screen-error", "screen-controls", "screen-dialog", "screen-question", "screen-restore"],
     );
     assert.deepEqual(
       sections.map((section) => section.getAttribute("aria-hidden")),
-      ["false", "true", "true", "true", "true"],
+      ["false", "true", "true", "true", "true", "true"],
     );
     assert.equal(document.documentElement.lang, "en");
   });

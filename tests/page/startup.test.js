@@ -56,16 +56,18 @@ describe("start routine", () => {
     const { window, document, bridge } = await loadPage({ onCall: snapshotAtShow });
     assert.deepEqual(callNames(bridge), [
       "invoke",
+      "invoke",
       "window.setTitle",
       "window.setFullscreen",
       "window.show",
     ]);
     assert.deepEqual(bridge.calls[0].args, ["bootstrap_runtime", {}]);
-    assert.deepEqual(bridge.calls[1].args, ["Gallowind"]);
-    assert.deepEqual(bridge.calls[2].args, [true]);
-    assert.deepEqual(bridge.calls[3].screens, ["screen-landing"]);
-    assert.deepEqual(bridge.calls[3].screenClasses, ["screen-landing"]);
-    assert.equal(bridge.calls[3].focused, "landing-mods-button", "Enter works at once");
+    assert.deepEqual(bridge.calls[1].args, ["list_backups", {}]);
+    assert.deepEqual(bridge.calls[2].args, ["Gallowind"]);
+    assert.deepEqual(bridge.calls[3].args, [true]);
+    assert.deepEqual(bridge.calls[4].screens, ["screen-landing"]);
+    assert.deepEqual(bridge.calls[4].screenClasses, ["screen-landing"]);
+    assert.equal(bridge.calls[4].focused, "landing-mods-button", "Enter works at once");
 
     const note = document.getElementById("landing-version-note");
     assert.equal(note.hidden, false);
@@ -131,10 +133,10 @@ describe("start routine", () => {
   test("does not draw the landing screen before the window title is set", async () => {
     const title = deferred();
     const { document, bridge } = await loadPage({ win: { setTitle: () => title.promise } });
-    assert.deepEqual(callNames(bridge), ["invoke", "window.setTitle"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "invoke", "window.setTitle"]);
     title.resolve();
     await settle();
-    assert.deepEqual(callNames(bridge), ["invoke", "window.setTitle", "window.setFullscreen", "window.show"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "invoke", "window.setTitle", "window.setFullscreen", "window.show"]);
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 
@@ -145,7 +147,7 @@ describe("start routine", () => {
 
   test("without the bridge's window part runs the bootstrap and skips the window calls", async () => {
     const { document, bridge } = await loadPage({ withWindow: false });
-    assert.deepEqual(callNames(bridge), ["invoke"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "invoke"]);
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     assert.equal(document.getElementById("landing-version-note").hidden, false);
   });

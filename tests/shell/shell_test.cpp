@@ -179,6 +179,33 @@ TEST_F(BridgeTest, RefusesEverythingElseBeforeAnythingRuns) {
     EXPECT_TRUE(window.calls.empty());
 }
 
+// The page reaches exactly these commands: each goes on to the back end (which fails here, with
+// no game around, in its own words), and any other, even one the dispatcher knows, is refused as
+// unknown before the back end runs.
+TEST_F(BridgeTest, RunsOnlyThePagesCommands) {
+    const std::set<std::string> page_commands{"bootstrap_runtime", "load_wizard",    "apply_outputs",
+                                              "load_controls",     "save_keybinds",  "reset_controls",
+                                              "list_backups",      "restore_backup"};
+    const auto invoke = [&](const std::string& command) {
+        return handle(R"({"op":"invoke","command":)" + Json(command).dump() + R"(,"args":{}})");
+    };
+    const auto refusal = [](const std::string& command) {
+        return R"({"ok":false,"error":"command )" + command + R"( not found"})";
+    };
+    for (const std::string& command : page_commands) {
+        const std::string reply = invoke(command);
+        EXPECT_TRUE(reply.starts_with(R"({"ok":false,"error":)")) << reply;
+        EXPECT_NE(reply, refusal(command)) << command;
+    }
+    std::vector<std::string> others{"lint_wizard", "List_backups", "list_backups ", "restore", ""};
+    for (std::string_view known : Dispatcher::command_names()) {
+        if (!page_commands.contains(std::string(known))) others.emplace_back(known);
+    }
+    for (const std::string& command : others) {
+        EXPECT_EQ(invoke(command), refusal(command)) << command;
+    }
+}
+
 // The page may save only into the game folder found at start-up or the wizard's folder, however
 // it spells them; any other folder is refused before the back end runs, so a script that took the
 // page over cannot create or edit files elsewhere.

@@ -1,0 +1,212 @@
+// "Restore earlier settings": the screen that lists the backup sets every save keeps, newest
+// first, each with its Restore behind a confirmation that names the files; and the landing
+// screen's notice when the newest save never finished, with its way back. The wording of a set
+// is backup_sets.js.
+(function (root) {
+  "use strict";
+
+  const page = (root.Tunewright = root.Tunewright || {});
+  const { invoke, quitApp } = page.bridge;
+  const { byId, appendText, showScreen, currentScreen, showDialog, goMenu, failureText, showFatalError } = page.screens;
+  const sets = page.backupSets;
+
+  const SCREEN = "screen-restore";
+
+  const state = {
+    // The newest set when its save never finished, which the landing screen offers to undo.
+    interrupted: null,
+    // True from the confirmation's Restore until the list shows the result.
+    restoring: false,
+  };
+
+  const listBackups = () => invoke("list_backups", {});
+
+  // ---------- The interrupted-save notice ----------
+
+  function renderInterruptedNotice(backupSets) {
+    const interrupted = sets.interruptedSet(backupSets);
+    state.interrupted = interrupted;
+    const notice = byId("landing-interrupted");
+    notice.hidden = interrupted === null;
+    if (interrupted === null) {
+      byId("landing-interrupted-text").textContent = "";
+      return;
+    }
+    const { what, when } = sets.describeBackupSet(interrupted);
+    byId("landing-interrupted-text").textContent = t("landing.interrupted.text", { what, when });
+  }
+
+  // Asks the back end again whether the newest save was interrupted. Never fails: without the
+  // list there is simply no notice, and start-up or a save goes on as before.
+  async function checkInterrupted() {
+    let backupSets = [];
+    try {
+      backupSets = await listBackups();
+    } catch (failure) {
+      backupSets = [];
+    }
+    renderInterruptedNotice(backupSets);
+  }
+
+  // ---------- The list ----------
+
+  function buildRow(set) {
+    const described = sets.describeBackupSet(set);
+    const row = document.createElement("li");
+    row.className = "backup-row";
+    row.dataset.id = String(set.id);
+    appendText(row, "span", "backup-row__label", described.line);
+    if (described.outcome !== null) {
+      const warn = set.outcome === "interrupted" || set.outcome === "failed";
+      appendText(row, "span", warn ? "badge backup-row__outcome backup-row__outcome--warn" : "badge backup-row__outcome", described.outcome);
+    }
+    const restore = appendText(row, "button", "btn btn--small backup-row__restore", t("restore.restoreButton"));
+    restore.type = "button";
+    restore.addEventListener("click", () => confirmRestore(set));
+    return row;
+  }
+
+  function renderBackupList(backupSets) {
+    const list = byId("backup-list");
+    const all = Array.isArray(backupSets) ? backupSets : [];
+    list.replaceChildren(...all.map(buildRow));
+    list.hidden = all.length === 0;
+    byId("backup-list-empty").hidden = all.length > 0;
+  }
+
+  // The list and the notice from one answer, so the two never disagree.
+  async function reload() {
+    const backupSets = await listBackups();
+    renderBackupList(backupSets);
+    renderInterruptedNotice(backupSets);
+  }
+
+  function enterRestoreScreen() {
+    return Promise.resolve()
+      .then(reload)
+      .then(() => showScreen(SCREEN))
+      .catch(showFatalError);
+  }
+
+  // ---------- Restoring ----------
+
+  function fileLines(paths) {
+    return paths.map((path) => `<span class="dialog__mono">${escapeHtml(path)}</span>`).join("");
+  }
+
+  // The files a restore would put back and remove, as the confirmation's note.
+  function effectsNote(set) {
+    const { replaced, removed } = sets.restoreEffects(set);
+    let html = "";
+    if (replaced.length > 0) {
+      html += `<strong>${tHtml("dialogs.restoreConfirm.replaced")}</strong><span class="restore-files">${fileLines(replaced)}</span>`;
+    }
+    if (removed.length > 0) {
+      html += `<strong>${tHtml("dialogs.restoreConfirm.removed")}</strong><span class="restore-files">${fileLines(removed)}</span>`;
+    }
+    return html;
+  }
+
+  function confirmRestore(set) {
+    if (state.restoring) return;
+    const { what, when } = sets.describeBackupSet(set);
+    showDialog({
+      name: "restoreConfirm",
+      title: t("dialogs.restoreConfirm.title"),
+      body: tHtml("dialogs.restoreConfirm.body", { what, when }),
+      note: effectsNote(set),
+      // Restoring replaces files: the focus starts on Cancel.
+      buttons: [
+        { label: t("common.cancel"), cancel: true, focus: true },
+        {
+          label: t("dialogs.restoreConfirm.confirm"),
+          primary: true,
+          onClick: () => {
+            restoreSet(set);
+          },
+        },
+      ],
+    });
+  }
+
+  const quit = () => {
+    Promise.resolve().then(quitApp).catch(showFatalError);
+  };
+
+  // On the list the notice offers the ways on that the other saves offer; over the landing
+  // screen the player is already at the menu.
+  function restoredButtons() {
+    if (currentScreen() !== SCREEN) return undefined;
+    return [
+      // Escape only closes this notice and leaves the player on the refreshed list.
+      { label: t("common.backToMenu"), focus: true, onClick: goMenu },
+      { label: t("common.quit"), onClick: quit },
+    ];
+  }
+
+  async function restoreSet(set) {
+    if (state.restoring) return;
+    state.restoring = true;
+    const { what, when } = sets.describeBackupSet(set);
+    let failure = null;
+    try {
+      await invoke("restore_backup", { id: set.id });
+    } catch (error) {
+      failure = error;
+    }
+    try {
+      // A restore that failed may still have kept a set of its own, so the list is read either way.
+      if (currentScreen() === SCREEN) await reload();
+      else await checkInterrupted();
+    } catch (listFailure) {
+      state.restoring = false;
+      showFatalError(listFailure);
+      return;
+    }
+    state.restoring = false;
+    if (failure !== null) {
+      showDialog({
+        name: "restoreFailed",
+        title: t("dialogs.restoreFailed.title"),
+        body: tHtml("dialogs.restoreFailed.body", { error: failureText(failure) }),
+      });
+      return;
+    }
+    showDialog({
+      name: "restored",
+      title: t("dialogs.restored.title"),
+      body: tHtml("dialogs.restored.body", { what, when }),
+      note: tHtml("dialogs.restored.note"),
+      buttons: restoredButtons(),
+    });
+  }
+
+  // ---------- Keys and gamepad ----------
+
+  // Escape (B) goes back to the menu, as Back does; the arrows go through the Restore buttons and
+  // Back in order. A held Escape that just closed the confirmation must not go on to leave.
+  function navigate(action, event) {
+    if (action !== "back") return false;
+    if (event && event.repeat) return false;
+    goMenu();
+    return true;
+  }
+
+  let ready = false;
+
+  function init() {
+    if (ready) return;
+    ready = true;
+    byId("landing-restore-button").addEventListener("click", () => {
+      enterRestoreScreen();
+    });
+    byId("landing-interrupted-button").addEventListener("click", () => {
+      if (state.interrupted !== null) confirmRestore(state.interrupted);
+    });
+    byId("restore-back-button").addEventListener("click", () => goMenu());
+    page.navigation.register(SCREEN, navigate);
+  }
+
+  page.restoreScreen = Object.freeze({ init, checkInterrupted, enterRestoreScreen });
+  if (typeof module === "object" && module.exports) module.exports = page.restoreScreen;
+})(typeof window !== "undefined" ? window : globalThis);
