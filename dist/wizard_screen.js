@@ -236,13 +236,19 @@
   }
 
   // The footer's buttons: Back and Next wait while a save runs; Next needs an answer unless a
-  // failed save is there to retry; its text says what it will do.
+  // failed save is there to retry; its text says what it will do. Beside a Retry stays what went
+  // wrong (`retryNote`, null otherwise), as the failure dialog is gone by then.
   function footerState({ applying, applyError, answered, lastStep }) {
     let nextKey = "mods.nav.next";
     if (applying) nextKey = "mods.nav.applying";
     else if (applyError !== null) nextKey = "mods.nav.retry";
     else if (lastStep) nextKey = "common.save";
-    return { backDisabled: applying, nextDisabled: applying || (!answered && applyError === null), nextKey };
+    return {
+      backDisabled: applying,
+      nextDisabled: applying || (!answered && applyError === null),
+      nextKey,
+      retryNote: !applying && applyError !== null ? applyError : null,
+    };
   }
 
   function updateModsFooter() {
@@ -257,6 +263,12 @@
     const next = byId("next-button");
     next.disabled = footer.nextDisabled;
     next.textContent = t(footer.nextKey);
+    const note = byId("apply-error");
+    const noteText = footer.retryNote === null ? "" : t("mods.nav.retryNote", { error: footer.retryNote });
+    note.hidden = footer.retryNote === null;
+    note.textContent = noteText;
+    // Long paths are cut short on screen; the tooltip has the whole text.
+    note.title = noteText;
   }
 
   // ---------- Choosing and moving ----------

@@ -186,23 +186,24 @@ describe("progress bar", () => {
 });
 
 describe("footer", () => {
-  // [name, applying, applyError, answered, last step, back disabled, next disabled, next text]
+  // [name, applying, applyError, answered, last step, back disabled, next disabled, next text,
+  //  note beside it]
   const cases = [
-    ["unanswered middle step", false, null, false, false, false, true, "Next"],
-    ["answered middle step", false, null, true, false, false, false, "Next"],
-    ["answered last step", false, null, true, true, false, false, "Save"],
-    ["unanswered last step", false, null, false, true, false, true, "Save"],
-    ["while applying", true, null, true, true, true, true, "Applying\u2026"],
-    ["applying a retry without an answer", true, "disk full", false, false, true, true, "Applying\u2026"],
-    ["after a failed apply, on a step without an answer", false, "disk full", false, false, false, false, "Retry"],
-    ["after a failed apply with an empty message", false, "", true, true, false, false, "Retry"],
+    ["unanswered middle step", false, null, false, false, false, true, "Next", null],
+    ["answered middle step", false, null, true, false, false, false, "Next", null],
+    ["answered last step", false, null, true, true, false, false, "Save", null],
+    ["unanswered last step", false, null, false, true, false, true, "Save", null],
+    ["while applying", true, null, true, true, true, true, "Applying\u2026", null],
+    ["applying a retry without an answer", true, "disk full", false, false, true, true, "Applying\u2026", null],
+    ["after a failed apply, on a step without an answer", false, "disk full", false, false, false, false, "Retry", "disk full"],
+    ["after a failed apply with an empty message", false, "", true, true, false, false, "Retry", ""],
   ];
-  for (const [name, applying, applyError, answered, lastStep, backDisabled, nextDisabled, text] of cases) {
+  for (const [name, applying, applyError, answered, lastStep, backDisabled, nextDisabled, text, note] of cases) {
     test(name, () => {
       const state = wizardScreen.footerState({ applying, applyError, answered, lastStep });
       assert.deepEqual(
-        { backDisabled: state.backDisabled, nextDisabled: state.nextDisabled, next: t(state.nextKey) },
-        { backDisabled, nextDisabled, next: text },
+        { backDisabled: state.backDisabled, nextDisabled: state.nextDisabled, next: t(state.nextKey), note: state.retryNote },
+        { backDisabled, nextDisabled, next: text, note },
       );
     });
   }
@@ -776,6 +777,13 @@ describe("saving", () => {
     assert.equal(document.activeElement.classList.contains("option-card"), true, "the keyboard is back on the cards");
     assert.deepEqual(selectedIds(document), ["on"]);
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Retry" });
+    // Beside Retry the failure stays readable, as text.
+    const note = document.getElementById("apply-error");
+    assert.deepEqual(
+      [note.hidden, note.textContent, note.title, note.children.length],
+      [false, "Settings not applied: cannot write <graphics.json> & more", "Settings not applied: cannot write <graphics.json> & more", 0],
+    );
+    assert.equal(note.nextElementSibling, document.getElementById("back-button"));
 
     // A changed answer stays in the retry state and goes into the retried save.
     clickCard(document, "off");
@@ -786,6 +794,7 @@ describe("saving", () => {
     assert.equal(ops.length, 2);
     assert.deepEqual(ops[1].at(-1), { file: "cheats.json", path: "choice", value: "off" });
     assert.equal(page.screens.dialogName(), "modSettingsApplied");
+    assert.equal(note.hidden, true, "a save that worked leaves no note");
     assert.equal(shownStep(document), "cheats", "a retry does not move");
     dialogButtons(document)[0].click();
   });
@@ -797,6 +806,7 @@ describe("saving", () => {
     document.getElementById("back-button").click();
     assert.equal(shownStep(document), "startup");
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Next" });
+    assert.equal(document.getElementById("apply-error").hidden, true);
     document.getElementById("next-button").click();
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Save" });
   });
