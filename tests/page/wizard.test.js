@@ -112,6 +112,37 @@ describe("grid layout", () => {
     });
   }
 
+  // Measured on a real window: the body inside its padding, the gap, 35rem, the card's text
+  // below its preview, and the preview's shape. 1280 × 960 and 900 × 640 at 16px to the rem,
+  // 1920 × 1080 and 2560 × 1080 at 20.25px, 2560 × 1440 and a 3440 × 1440 ultra-wide at 24px.
+  const at1280 = { width: 1216, height: 760, gap: 24, cardMax: 560, extra: 113 };
+  const at900 = { width: 836, height: 441, gap: 24, cardMax: 560, extra: 130 };
+  const at1920 = { width: 1839, height: 829, gap: 30.375, cardMax: 708.75, extra: 143 };
+  const at2560 = { width: 2464, height: 1150, gap: 36, cardMax: 840, extra: 170 };
+  const at3440 = { width: 3344, height: 1150, gap: 36, cardMax: 840, extra: 170 };
+  const at2560x1080 = { ...at1920, width: 2479 };
+  const WIDE = 16 / 9;
+  const FOUR_THREE = 4 / 3;
+  // [name, window, cards, the rule's columns, preview shape, expected { columns, cardWidth, fits }]
+  const fits = [
+    ["two wide cards at 1280 × 960 take the body's width", at1280, 2, 2, WIDE, { columns: 2, cardWidth: 596, fits: true }],
+    ["three 4:3 cards at 1280 × 960, as before", at1280, 3, 3, FOUR_THREE, { columns: 3, cardWidth: 389.33, fits: true }],
+    ["four 4:3 cards at 1280 × 960 keep 35rem and scroll, as before", at1280, 4, 2, FOUR_THREE, { columns: 2, cardWidth: 560, fits: false }],
+    ["three cards at 900 × 640 share the width", at900, 3, 3, WIDE, { columns: 3, cardWidth: 262.67, fits: true }],
+    ["two wide cards at 2560 × 1440 grow past 35rem to the width", at2560, 2, 2, WIDE, { columns: 2, cardWidth: 1214, fits: true }],
+    ["two 4:3 cards at 1920 × 1080 grow past 35rem to the width", at1920, 2, 2, FOUR_THREE, { columns: 2, cardWidth: 904.31, fits: true }],
+    ["two 4:3 cards at 2560 × 1080 grow until the height is used", at2560x1080, 2, 2, FOUR_THREE, { columns: 2, cardWidth: 914.67, fits: true }],
+    ["four 4:3 cards at 1920 × 1080: a row of four would be too small, two columns scroll", at1920, 4, 2, FOUR_THREE, { columns: 2, cardWidth: 708.75, fits: false }],
+    ["four wide cards on an ultra-wide window: one row of four instead of two rows that scroll", at3440, 4, 2, WIDE, { columns: 4, cardWidth: 809, fits: true }],
+    ["seven 4:3 cards at 1280 × 960 stay in three columns and scroll", at1280, 7, 3, FOUR_THREE, { columns: 3, cardWidth: 389.33, fits: false }],
+  ];
+  for (const [name, size, count, columns, ratio, expected] of fits) {
+    test(`fitOptionsGrid: ${name}`, () => {
+      const fit = wizardScreen.fitOptionsGrid({ count, columns, ratio, ...size });
+      assert.deepEqual({ ...fit, cardWidth: Math.round(fit.cardWidth * 100) / 100 }, expected);
+    });
+  }
+
   function setWidth(element, width) {
     Object.defineProperty(element, "clientWidth", { value: width, configurable: true });
   }
