@@ -88,7 +88,9 @@
   function attachPreviewVideoLoopFade(video, fadeInMs, fadeOutMs, wanted = () => true) {
     video.loop = false;
     const clock = frameClock();
-    let shown = null;
+    // The opacity the last animation frame left, which is what the window last drew: an event
+    // between two frames may set black, but the window shows it only on the next frame.
+    let drawn = null;
     let scheduled = false;
     let fresh = true;
 
@@ -97,15 +99,12 @@
         duration: video.duration,
         time: Number(video.currentTime) || 0,
         ended: video.ended === true,
-        shownOpacity: shown,
+        shownOpacity: drawn,
         fadeInMs,
         fadeOutMs,
         frameSeconds: clock.longest(),
       });
-      if (frame.opacity !== null) {
-        video.style.opacity = String(frame.opacity);
-        shown = frame.opacity;
-      }
+      if (frame.opacity !== null) video.style.opacity = String(frame.opacity);
       if (frame.restart && wanted()) {
         try {
           video.currentTime = 0;
@@ -114,6 +113,7 @@
         }
         if (video.paused) startPlayback(video);
       }
+      return frame;
     };
 
     // Frames run while the clip plays, and at its end until it has gone round.
@@ -123,7 +123,8 @@
       if (!video.isConnected) return;
       clock.tick(now, fresh);
       fresh = false;
-      update();
+      const frame = update();
+      if (frame.opacity !== null) drawn = frame.opacity;
       if (!video.paused || waitingToLoop()) schedule();
     };
     const schedule = () => {
