@@ -29,6 +29,7 @@
     applyStaticUi(document);
     page.inputMode.init();
     page.navigation.init();
+    page.clipPlayback.init();
     initLanding();
     page.wizardScreen.init();
     page.controlsScreen.init();

@@ -60,6 +60,32 @@
     return actions.find((action) => action.slot !== slot && scancodeForAction(bindings, action) === scancode) || null;
   }
 
+  // Every action, in view order, that has this key.
+  function holdersOf(actions, bindings, scancode) {
+    return actions.filter((action) => scancodeForAction(bindings, action) === scancode);
+  }
+
+  // The back end refuses a save with one of two fixed sentences naming a scancode; pack tools
+  // read them as they are. The page knows the key's name and the actions behind the number.
+  const SAVE_REFUSALS = Object.freeze([
+    { kind: "duplicate", pattern: /^Scancode (\d+) is already assigned to another action\.$/ },
+    { kind: "reserved", pattern: /^Scancode (\d+) is reserved and cannot be bound\.$/ },
+  ]);
+
+  // What a refused save was about: { kind, scancode, holders } for a clash or a reserved key
+  // that some action holds, or null for anything else (a file that cannot be written, say).
+  function saveRefusal(message, actions, bindings) {
+    const text = textOf(message);
+    for (const { kind, pattern } of SAVE_REFUSALS) {
+      const match = pattern.exec(text);
+      if (!match) continue;
+      const scancode = Number(match[1]);
+      const holders = holdersOf(actions, bindings, scancode);
+      return holders.length > 0 ? { kind, scancode, holders } : null;
+    }
+    return null;
+  }
+
   function bindKey(bindings, slot, scancode) {
     return { ...bindings, [String(Number(slot))]: Number(scancode) };
   }
@@ -169,6 +195,8 @@
     activationForSlot,
     actionHasConflict,
     holderOf,
+    holdersOf,
+    saveRefusal,
     bindKey,
     resetActionBinding,
     restoreDefaults,

@@ -152,6 +152,28 @@
 
   const hasMouseBadge = (action) => isNonEmptyText(action.mouse_badge);
 
+  // "A", "A and B", "A, B and C"; `dress` turns each name into what the list holds (markup for
+  // a dialog).
+  function nameList(names, dress = (name) => name) {
+    const dressed = names.map(dress);
+    if (dressed.length <= 1) return dressed.join("");
+    return t("common.listPair", {
+      first: dressed.slice(0, -1).join(t("common.listSeparator")),
+      last: dressed[dressed.length - 1],
+    });
+  }
+
+  const labelsOf = (actions) => actions.map((action) => textOf(action.label));
+
+  // Why a key cap is marked, for its tooltip: the other actions on the same key, or that the key
+  // is reserved.
+  function clashNote(action, scancode) {
+    const keyName = scancodeDisplayName(scancode);
+    if (state.reserved.has(scancode)) return t("controls.keycap.reserved", { keyName });
+    const others = rules.holdersOf(viewActions(), state.bindings, scancode).filter((other) => other.slot !== action.slot);
+    return t("controls.keycap.clash", { keyName, actions: nameList(labelsOf(others)) });
+  }
+
   function createKeyCap(action) {
     const scancode = scancodeOf(action);
     const cap = document.createElement("button");
@@ -165,10 +187,11 @@
       text = scancodeDisplayName(scancode);
     }
     if (page.keyCapture.capturingSlot() === action.slot) classes.push("keycap--armed");
-    if (rules.actionHasConflict(viewActions(), state.bindings, state.reserved, action)) classes.push("keycap--conflict");
+    const clashes = rules.actionHasConflict(viewActions(), state.bindings, state.reserved, action);
+    if (clashes) classes.push("keycap--conflict");
     cap.className = classes.join(" ");
     cap.textContent = text;
-    cap.title = t("controls.keycap.clickToSet");
+    cap.title = clashes ? `${t("controls.keycap.clickToSet")}\n${clashNote(action, scancode)}` : t("controls.keycap.clickToSet");
     cap.style.setProperty("--keylen", String([...text].length));
     cap.dataset.slot = String(action.slot);
     cap.addEventListener("click", () => page.keyCapture.startRebind(action));
@@ -204,14 +227,19 @@
   function createActionRow(action, withMouseColumn) {
     const active = isActionActive(action);
     const row = document.createElement("div");
-    row.className = active ? "action-row" : "action-row action-row--inactive";
+    const classes = ["action-row"];
+    if (!active) classes.push("action-row--inactive");
+    // The whole row shows a clash, not only the key cap's thin ring.
+    if (rules.actionHasConflict(viewActions(), state.bindings, state.reserved, action)) classes.push("action-row--conflict");
+    row.className = classes.join(" ");
     row.dataset.slot = String(action.slot);
     row.dataset.actionId = textOf(action.id);
 
     const label = document.createElement("span");
     label.className = "action-row__label";
     if (!active) appendText(label, "span", "badge action-row__badge", t("controls.disabledBadge"));
-    label.appendChild(document.createTextNode(textOf(action.label)));
+    // A label too long for a narrow window ends in an ellipsis; the tooltip has all of it.
+    appendText(label, "span", "action-row__text", textOf(action.label)).title = textOf(action.label);
     row.appendChild(label);
 
     if (withMouseColumn) {
@@ -272,6 +300,19 @@
 
   // ---------- Saving ----------
 
+  // A refused save as the player can act on it: the key by its name and the actions that hold it
+  // in the bindings that were sent. Any other failure (a file that cannot be written) is shown as
+  // the back end words it.
+  function saveFailureBody(message, sentBindings) {
+    const refusal = rules.saveRefusal(message, viewActions(), sentBindings);
+    if (refusal === null) return tHtml("dialogs.bindingsSaveFailed.body", { error: message });
+    // t, not tHtml: both values are markup already, with every outside text escaped.
+    return t(`dialogs.bindingsSaveFailed.${refusal.kind}`, {
+      keyName: escapeHtml(scancodeDisplayName(refusal.scancode)),
+      actions: nameList(labelsOf(refusal.holders), (name) => `<strong>${escapeHtml(name)}</strong>`),
+    });
+  }
+
   // The page checks nothing first: the back end's reserved-key and duplicate rules decide, and
   // their messages reach the player through the failure dialog.
   async function saveBindings() {
@@ -286,7 +327,7 @@
       showDialog({
         name: "bindingsSaveFailed",
         title: t("dialogs.bindingsSaveFailed.title"),
-        body: tHtml("dialogs.bindingsSaveFailed.body", { error: failureText(failure) }),
+        body: saveFailureBody(failureText(failure), bindings),
       });
       return;
     }

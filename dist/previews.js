@@ -1,6 +1,6 @@
 // The preview area of an option card: its frame, which follows the screen shape the player chose,
-// and its media, a picture, a looping clip with fades at the loop point, or a greyed still from
-// the middle of a clip. Media come from the wizard's project folder on the local disk.
+// and its media, a picture, a looping clip that goes round through black (loop_fade.js) and plays
+// only while it can be seen (clip_playback.js), or a greyed still from the middle of a clip. Media come from the wizard's project folder on the local disk.
 //
 // The wizard screen describes the card's surroundings as a preview context:
 // { projectDir, meta, answers } (the wizard's folder and meta, the answers given so far).
@@ -10,6 +10,8 @@
   const page = (root.Tunewright = root.Tunewright || {});
   const { joinPath, localFileUrl } = page.bridge;
   const { answerOf } = page.wizardAnswers;
+  const { attachPreviewVideoLoopFade } = page.loopFade;
+  const clipPlayback = page.clipPlayback;
 
   const PREVIEW_VIDEO_EXT = /\.webm$/i;
   const DEFAULT_PREVIEW_FADE_MS = 500;
@@ -140,69 +142,20 @@
     return video;
   }
 
-  function startPlayback(video) {
-    try {
-      const playing = video.play();
-      if (playing && typeof playing.catch === "function") playing.catch(() => {});
-    } catch (refused) {
-      // A clip that will not start stays on its first frame; nothing to tell.
-    }
-  }
-
   // ---------- Looping clips ----------
 
+  // The clip goes round through black (loop_fade.js) and plays only while the player can see it
+  // (clip_playback.js), so it neither loops nor starts by itself.
   function mountLoopingVideo(area, projectDir, relativePath, fadeInMs, fadeOutMs) {
     const video = createPreviewVideo("option-card__video");
-    video.loop = true;
-    video.autoplay = true;
-    attachPreviewVideoLoopFade(video, fadeInMs, fadeOutMs);
-    return attachPreviewMedia(area, video, projectDir, relativePath, (url) => {
+    video.autoplay = false;
+    const loop = attachPreviewVideoLoopFade(video, fadeInMs, fadeOutMs, () => clipPlayback.isWanted(video));
+    attachPreviewMedia(area, video, projectDir, relativePath, (url) => {
       video.src = url;
-      startPlayback(video);
+      clipPlayback.refresh(video);
     });
-  }
-
-  // The opacity at `time` seconds into a clip of `duration` seconds: rising from 0 over the
-  // fade-in, falling to 0 over the fade-out, so the jump at the loop point happens in black.
-  // Fades longer than the clip together share it in proportion.
-  function loopFadeOpacity(duration, time, fadeInMs, fadeOutMs) {
-    let fadeIn = Math.max(0, Number(fadeInMs) || 0) / 1000;
-    let fadeOut = Math.max(0, Number(fadeOutMs) || 0) / 1000;
-    if (fadeIn + fadeOut > duration) {
-      const scale = duration / (fadeIn + fadeOut);
-      fadeIn *= scale;
-      fadeOut *= scale;
-    }
-    let opacity = 1;
-    if (fadeIn > 0 && time < fadeIn) opacity = time / fadeIn;
-    else if (fadeOut > 0 && time > duration - fadeOut) opacity = (duration - time) / fadeOut;
-    return clamp01(opacity);
-  }
-
-  function attachPreviewVideoLoopFade(video, fadeInMs, fadeOutMs) {
-    const update = () => {
-      const duration = video.duration;
-      if (!isFiniteNumber(duration) || duration <= 0) return;
-      video.style.opacity = String(loopFadeOpacity(duration, Number(video.currentTime) || 0, fadeInMs, fadeOutMs));
-    };
-    ["timeupdate", "loadedmetadata", "seeked"].forEach((name) => video.addEventListener(name, update));
-    // Time updates come only about four times a second, too few for a fade of a few hundred
-    // milliseconds; while the clip plays, follow every frame.
-    let ticking = false;
-    const tick = () => {
-      if (!video.isConnected || video.paused) {
-        ticking = false;
-        return;
-      }
-      update();
-      root.requestAnimationFrame(tick);
-    };
-    video.addEventListener("play", () => {
-      if (ticking) return;
-      ticking = true;
-      root.requestAnimationFrame(tick);
-    });
-    return update;
+    clipPlayback.register(video, loop.resume);
+    return video;
   }
 
   // ---------- Stills ----------
@@ -247,6 +200,7 @@
   function releasePreviewMedia(container) {
     if (!container) return;
     container.querySelectorAll("video").forEach((video) => {
+      clipPlayback.forget(video);
       try {
         video.pause();
         video.removeAttribute("src");
@@ -265,10 +219,8 @@
     previewImagePath,
     fadeLength,
     stillBrightness,
-    loopFadeOpacity,
     mountOptionPreview,
     mountDarkenedVideoStill,
-    attachPreviewVideoLoopFade,
     previewAssetUrl,
     releasePreviewMedia,
   });

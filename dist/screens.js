@@ -20,6 +20,8 @@
   // The error screen offers the way back only once the landing screen has been shown: an error
   // before that came from start-up, and the menu would not work.
   let landingReached = false;
+  // Told after every screen switch (the previews play only on the wizard's screen).
+  const screenListeners = [];
 
   const byId = (id) => document.getElementById(id);
   const isGiven = (value) => value !== undefined && value !== null && value !== "";
@@ -81,6 +83,11 @@
     BASE_SCREENS.forEach((screen) => setScreenHidden(screen, screen !== name));
     if (name === "screen-landing") landingReached = true;
     focusScreen();
+    screenListeners.forEach((listener) => listener(name));
+  }
+
+  function onScreenChange(listener) {
+    screenListeners.push(listener);
   }
 
   // Everything behind the open dialog is out of reach of the keys, the gamepad and the pointer.
@@ -222,6 +229,7 @@
     byId,
     appendText,
     showScreen,
+    onScreenChange,
     setScreenHidden,
     isShown,
     currentScreen,

@@ -17,6 +17,9 @@
       save: "Save",
       quit: "Quit",
       backToMenu: "Back to menu",
+      // Lists of names: "A and B", "A, B and C".
+      listPair: "{first} and {last}",
+      listSeparator: ", ",
     },
     landing: {
       welcomeTitle: "Welcome!",
@@ -62,6 +65,8 @@
       keycap: {
         unbound: "Unbound",
         clickToSet: "Click to set key",
+        clash: "{keyName} is also used by {actions}.",
+        reserved: "{keyName} cannot be bound.",
       },
       fixedMouse: {
         title: "Mouse input (fixed; not rebindable here)",
@@ -80,6 +85,7 @@
         next: "Next",
         retry: "Retry",
         applying: "Applying\u2026",
+        retryNote: "Settings not applied: {error}",
       },
       noVisibleStep:
         "wizard.toml has no step to show first: every step has a show_if condition, so none can be shown before an answer is given. Give at least one step no condition.",
@@ -155,8 +161,8 @@
       unsavedChanges: {
         title: "Unsaved changes",
         body: "Leaving now will discard your changes.",
-        discard: "Discard",
-        stay: "Back",
+        discard: "Discard changes",
+        stay: "Keep editing",
       },
       settingsWillReset: {
         title: "Custom settings will be lost",
@@ -181,6 +187,10 @@
       bindingsSaveFailed: {
         title: "Could not save bindings",
         body: "{error}",
+        duplicate:
+          '<strong class="dialog__mono">{keyName}</strong> is used by {actions}: give one of them another key, then save again.',
+        reserved:
+          '<strong class="dialog__mono">{keyName}</strong> cannot be bound: give {actions} another key, then save again.',
       },
       bindingsSaved: {
         title: "Settings applied",

@@ -207,26 +207,95 @@
     return `min(100%, calc(${columns} * 35rem + ${columns - 1} * var(--options-gap)))`;
   }
 
+  // The columns and the card width (px) for `count` cards in a body of `width` × `height` (inside
+  // its padding), `gap` apart. `columns` is what the step's rule asks for and `cardMax` the card
+  // width that rule allows; `extra` is the height of a card besides its preview and `ratio` the
+  // preview's width over its height.
+  //
+  // The cards take the largest size at which all of them fit without scrolling: past `cardMax`
+  // where the body has the height (a large display), and with more columns only where that gives
+  // larger cards. Where fitting would make them much smaller than the rule's size (many cards, a
+  // short window), the rule's columns and size stay and the body scrolls (`fits` false).
+  function fitOptionsGrid({ count, columns, width, height, gap, cardMax, extra, ratio }) {
+    const fitting = (cols) => {
+      const rows = Math.ceil(count / cols);
+      const byWidth = (width - (cols - 1) * gap) / cols;
+      const byHeight = ((height - (rows - 1) * gap) / rows - extra) * ratio;
+      return { columns: cols, cardWidth: Math.max(0, Math.min(byWidth, byHeight)), fits: true };
+    };
+    let best = fitting(columns);
+    for (let cols = columns + 1; cols <= count; cols++) {
+      const candidate = fitting(cols);
+      if (candidate.cardWidth > best.cardWidth) best = candidate;
+    }
+    const ruled = Math.max(0, Math.min((width - (columns - 1) * gap) / columns, cardMax));
+    if (best.cardWidth > 0 && best.cardWidth >= ruled * SMALLEST_FIT) return best;
+    return { columns, cardWidth: ruled, fits: false };
+  }
+
+  // How much smaller than the rule's size cards may get so that a step fits without scrolling.
+  const SMALLEST_FIT = 0.75;
+  // Rounding must never tip a grid that just fits into a scrollbar.
+  const FIT_SLACK_PX = 4;
+  const CARD_MAX_REM = 35;
+  const PREVIEW_RATIO = Object.freeze({ "preview-thumb--crop": 4 / 3 });
+  const WIDE_RATIO = 16 / 9;
+
+  const px = (value) => Number.parseFloat(value) || 0;
+
+  // What the grid has to fill, measured on the page; null where nothing is laid out (a hidden
+  // screen, or a page without layout).
+  function measureGrid(grid, cards) {
+    const body = grid.parentElement;
+    if (!body || body.clientWidth === 0 || body.clientHeight === 0) return null;
+    const style = root.getComputedStyle(body);
+    const previews = cards.map((card) => card.querySelector(".option-card__preview"));
+    const extra = Math.max(
+      0,
+      ...cards.map((card, index) => card.offsetHeight - (previews[index] ? previews[index].offsetHeight : 0)),
+    );
+    const frame = previews[0] ? [...previews[0].classList].find((name) => PREVIEW_RATIO[name]) : undefined;
+    return {
+      width: body.clientWidth - px(style.paddingLeft) - px(style.paddingRight),
+      height: body.clientHeight - px(style.paddingTop) - px(style.paddingBottom) - FIT_SLACK_PX,
+      gap: px(root.getComputedStyle(grid).columnGap),
+      cardMax: CARD_MAX_REM * px(root.getComputedStyle(document.documentElement).fontSize),
+      extra,
+      ratio: frame ? PREVIEW_RATIO[frame] : WIDE_RATIO,
+    };
+  }
+
   function applyOptionsGridLayout() {
     const grid = byId("options-grid");
-    const count = optionCards().length;
+    const cards = optionCards();
+    const count = cards.length;
     if (count === 0) return;
     const parent = grid.parentElement;
     const width = (parent && parent.clientWidth) || grid.clientWidth || document.documentElement.clientWidth || 0;
-    const columns = optionsGridColumns(count, width);
+    let columns = optionsGridColumns(count, width);
+    let maxWidth = optionsGridMaxWidth(columns);
+    const measured = measureGrid(grid, cards);
+    if (measured !== null) {
+      const fit = fitOptionsGrid({ count, columns, ...measured });
+      columns = fit.columns;
+      const gridWidth = Math.floor(fit.cardWidth * columns + measured.gap * (columns - 1));
+      maxWidth = `${gridWidth}px`;
+      // The header and the footer line up with the cards.
+      byId("screen-question").style.setProperty("--screen-column", maxWidth);
+    }
     state.gridColumns = columns;
     grid.style.setProperty("--options-cols", String(columns));
-    grid.style.setProperty("--options-grid-max", optionsGridMaxWidth(columns));
+    grid.style.setProperty("--options-grid-max", maxWidth);
   }
 
   function observeOptionsGrid() {
     if (typeof root.ResizeObserver !== "function") return;
-    // Deferred to the next frame: the layout changes the grid's own width, which inside the
-    // callback would count as a resize loop.
+    // Deferred to the next frame: the layout changes the grid's own size, which inside the
+    // callback would count as a resize loop. Only the body the grid fills is watched: the grid's
+    // own size follows from it.
     const observer = new root.ResizeObserver(() => root.requestAnimationFrame(applyOptionsGridLayout));
     const grid = byId("options-grid");
-    observer.observe(grid);
-    if (grid.parentElement) observer.observe(grid.parentElement);
+    observer.observe(grid.parentElement || grid);
   }
 
   function updateProgressBar() {
@@ -236,13 +305,19 @@
   }
 
   // The footer's buttons: Back and Next wait while a save runs; Next needs an answer unless a
-  // failed save is there to retry; its text says what it will do.
+  // failed save is there to retry; its text says what it will do. Beside a Retry stays what went
+  // wrong (`retryNote`, null otherwise), as the failure dialog is gone by then.
   function footerState({ applying, applyError, answered, lastStep }) {
     let nextKey = "mods.nav.next";
     if (applying) nextKey = "mods.nav.applying";
     else if (applyError !== null) nextKey = "mods.nav.retry";
     else if (lastStep) nextKey = "common.save";
-    return { backDisabled: applying, nextDisabled: applying || (!answered && applyError === null), nextKey };
+    return {
+      backDisabled: applying,
+      nextDisabled: applying || (!answered && applyError === null),
+      nextKey,
+      retryNote: !applying && applyError !== null ? applyError : null,
+    };
   }
 
   function updateModsFooter() {
@@ -257,6 +332,12 @@
     const next = byId("next-button");
     next.disabled = footer.nextDisabled;
     next.textContent = t(footer.nextKey);
+    const note = byId("apply-error");
+    const noteText = footer.retryNote === null ? "" : t("mods.nav.retryNote", { error: footer.retryNote });
+    note.hidden = footer.retryNote === null;
+    note.textContent = noteText;
+    // Long paths are cut short on screen; the tooltip has the whole text.
+    note.title = noteText;
   }
 
   // ---------- Choosing and moving ----------
@@ -451,6 +532,7 @@
     applyOptionsGridLayout,
     optionsGridColumns,
     optionsGridMaxWidth,
+    fitOptionsGrid,
     footerState,
   });
   if (typeof module === "object" && module.exports) module.exports = page.wizardScreen;

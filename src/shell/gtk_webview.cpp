@@ -65,6 +65,11 @@ private:
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
                                       gpointer data) noexcept;
 
+    // A web view draws nothing while its window is hidden, so the page's first screen can only
+    // come after the window is on screen. Until then the window and the view show the landing
+    // screen's black instead of the toolkit's light grey and the view's white.
+    void paint_black_until_drawn();
+
     // Compiles the rules limiting what the page may load and adds them before the page is loaded,
     // so that no load ever runs unfiltered; the page loads only once they are in place.
     void filter_then_load(WebKitUserContentManager* content);
@@ -224,6 +229,7 @@ Result<void> GtkShell::run() {
     const WindowSettings& settings_ = context_.window;
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+    paint_black_until_drawn();
     gtk_window_set_title(GTK_WINDOW(window_), settings_.title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), settings_.width, settings_.height);
     gtk_widget_set_size_request(window_, settings_.min_width, settings_.min_height);
@@ -250,6 +256,16 @@ Result<void> GtkShell::run() {
         return fail(*failure_);
     }
     return {};
+}
+
+void GtkShell::paint_black_until_drawn() {
+    const GdkRGBA black{0.0, 0.0, 0.0, 1.0};
+    webkit_web_view_set_background_color(view_, &black);
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, "window { background-color: #000000; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
 }
 
 void GtkShell::filter_then_load(WebKitUserContentManager* content) {

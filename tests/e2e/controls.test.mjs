@@ -288,7 +288,10 @@ test("a refused save keeps the edits; Back with unsaved changes asks, and Discar
     await rebind(driver, 2, "Quick Melee", "p", "P");
     await driver.click(await driver.find("#controls-save-button"));
     await waitForDialog(driver, "Could not save bindings");
-    assert.equal((await dialogInfo(driver)).body, "Scancode 40 is reserved and cannot be bound.");
+    // The back end's "Scancode 40 is reserved and cannot be bound.", said with the key's name
+    // and the action that holds it.
+    const holder = await driver.execute(`return document.querySelector('.action-row[data-slot="100"] .action-row__text').textContent;`);
+    assert.equal((await dialogInfo(driver)).body, `Enter cannot be bound: give ${holder} another key, then save again.`);
     await saveScreenshot(driver, "controls-save-failed");
     await clickDialogButton(driver, "OK");
     await waitForNoDialog(driver);
@@ -307,7 +310,8 @@ test("a refused save keeps the edits; Back with unsaved changes asks, and Discar
     assert.equal(read(folder, "quickforge/keybinds.json"), expected.keybinds);
     assert.equal(read(folder, "controls.json"), expected.controls);
 
-    // An unsaved change: Escape asks like Back, "Back" stays, Discard restores the saved keys.
+    // An unsaved change: Escape asks like Back, "Keep editing" stays, "Discard changes" restores
+    // the saved keys.
     await openFromLanding(driver);
     await shownScreen(driver, "screen-controls");
     await rebind(driver, 2, "Quick Melee", "j", "J");
@@ -315,13 +319,13 @@ test("a refused save keeps the edits; Back with unsaved changes asks, and Discar
     await waitForKeyText(driver, 2, "V");
     await driver.pressKey(Keys.escape);
     await waitForDialog(driver, "Unsaved changes");
-    assert.deepEqual((await dialogInfo(driver)).buttons, ["Discard", "Back"]);
-    await clickDialogButton(driver, "Back");
+    assert.deepEqual((await dialogInfo(driver)).buttons, ["Discard changes", "Keep editing"]);
+    await clickDialogButton(driver, "Keep editing");
     await waitForNoDialog(driver);
     await shownScreen(driver, "screen-controls");
     await driver.click(await driver.find("#controls-back-button"));
     await waitForDialog(driver, "Unsaved changes");
-    await clickDialogButton(driver, "Discard");
+    await clickDialogButton(driver, "Discard changes");
     await shownScreen(driver, "screen-landing");
     assert.equal(await isDirty(driver), false);
     assert.equal(await keyText(driver, 2), "P");
@@ -387,14 +391,14 @@ test("the key-in-use and unsaved-changes dialogs with Tab, Escape and Enter only
     await waitForKeyText(driver, 100, "R");
     await waitForFocusedRow(driver, 1);
 
-    // Back's question starts on its own "Back", which keeps the edits.
+    // Back's question starts on "Keep editing".
     await driver.pressKey(Keys.escape);
     await waitForDialog(driver, "Unsaved changes");
-    assert.equal((await focusInfo(driver)).text, "Back");
+    assert.equal((await focusInfo(driver)).text, "Keep editing");
     await driver.pressKey(Keys.tab);
-    await waitForFocusOn(driver, "Discard");
+    await waitForFocusOn(driver, "Discard changes");
     await driver.pressKey(Keys.tab);
-    await waitForFocusOn(driver, "Back");
+    await waitForFocusOn(driver, "Keep editing");
     await driver.pressKey(Keys.escape);
     await waitForNoDialog(driver);
     await waitForFocusedRow(driver, 1);
@@ -403,7 +407,7 @@ test("the key-in-use and unsaved-changes dialogs with Tab, Escape and Enter only
     await driver.pressKey(Keys.escape);
     await waitForDialog(driver, "Unsaved changes");
     await driver.pressKey(Keys.shift, Keys.tab);
-    await waitForFocusOn(driver, "Discard");
+    await waitForFocusOn(driver, "Discard changes");
     await driver.pressKey(Keys.enter);
     await shownScreen(driver, "screen-landing");
     await waitForFocusOn(driver, "landing-mods-button");

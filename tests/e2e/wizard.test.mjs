@@ -2,8 +2,10 @@
 // the demo folder, saved, and the files on disk compared with what the chosen writes produce.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+import { setTimeout as delay } from "node:timers/promises";
 
 import {
   runCli,
@@ -547,6 +549,116 @@ test("the option grid: three and two columns at 1280 and 900 pixels wide", async
     await resize(1280);
     await waitForColumns(3);
     await screenshotStep(driver, "wizard-1280-seven-cards");
+  });
+});
+
+// Records every frame's clip time and opacity in the page, until the page goes; read with
+// LOOP_RECORD, so that no single script call has to last three loops. The page's own frame
+// callbacks may run before or after the recorder's, so the record is taken where a frame is
+// final: a resize observer, told after every frame callback and before the paint, of a probe that
+// changes size on every frame.
+const RECORD_LOOPS = `
+  const video = document.querySelector(arguments[0]);
+  window.loopRecord = [];
+  const probe = document.createElement("div");
+  probe.style.position = "absolute";
+  probe.style.height = "1px";
+  document.body.appendChild(probe);
+  new ResizeObserver(() => {
+    window.loopRecord.push({ time: video.currentTime, opacity: Number(getComputedStyle(video).opacity) });
+  }).observe(probe);
+  let wide = false;
+  const tick = () => {
+    wide = !wide;
+    probe.style.width = wide ? "2px" : "1px";
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  return true;`;
+const LOOP_RECORD = "return window.loopRecord;";
+
+// The places where the clip's time went back: the frames just before each restart.
+const restartsIn = (samples) => samples.flatMap((sample, n) => (n > 0 && sample.time < samples[n - 1].time - 0.5 ? [n] : []));
+
+test("a looping clip is black on the last frame drawn before each of three restarts", async () => {
+  const folder = wizardFolder("loops", { clips: ["screen_widescreen.webm"] });
+  const wizard = wizardOf(folder);
+  await withApp(folder, async (driver) => {
+    await enterWizard(driver, wizard);
+    await driver.execute(RECORD_LOOPS, ['.option-card[data-option-id="widescreen"] video']);
+    // Three loops of the 4-second clip, with room for a slow machine.
+    const end = Date.now() + 40000;
+    let samples = [];
+    while (Date.now() < end) {
+      samples = await driver.execute(LOOP_RECORD);
+      if (restartsIn(samples).length >= 3) break;
+      await delay(1000);
+    }
+    const restarts = restartsIn(samples);
+    assert.ok(restarts.length >= 3, `${restarts.length} restarts in ${samples.length} frames`);
+    for (const at of restarts.slice(0, 3)) {
+      const before = samples[at - 1];
+      assert.ok(before.opacity <= 0.02, `shown at ${before.opacity} at ${before.time} s, just before the restart`);
+      // The fade-out ran over frames of its own, not a cut.
+      const fadingOut = samples.slice(Math.max(0, at - 60), at).filter((sample) => sample.opacity > 0.02 && sample.opacity < 0.98);
+      assert.ok(fadingOut.length >= 1, "a fade-out before the restart");
+    }
+  });
+});
+
+const clipPlays = (driver, selector) =>
+  driver.execute(`const video = document.querySelector(${JSON.stringify(selector)}); return video !== null && !video.paused;`);
+const waitForClip = (driver, selector, playing) =>
+  driver.waitFor(`const video = document.querySelector(${JSON.stringify(selector)});
+                  return video !== null && video.paused === ${!playing};`);
+
+const SEVEN_CLIPS = MANY_CHOICES.replaceAll("assets/cheats_off.jpg", "assets/screen_widescreen.webm");
+
+test("a clip plays only inside the window and while the window has the focus", async () => {
+  const folder = wizardFolder("clip-focus", { clips: ["screen_widescreen.webm"] });
+  const wizard = wizardOf(folder);
+  const clip = '.option-card[data-option-id="widescreen"] video';
+  await withApp(folder, async (driver) => {
+    await enterWizard(driver, wizard);
+    await waitForClip(driver, clip, true);
+
+    // Another window in front takes the focus: the clip stops on its frame, and goes on once
+    // the player is back.
+    const other = spawn("xmessage", ["-name", "other-window", "-center", "another window"], { stdio: "ignore" });
+    try {
+      await driver.waitFor("return !document.hasFocus();");
+      await waitForClip(driver, clip, false);
+      const time = await driver.execute(`return document.querySelector(${JSON.stringify(clip)}).currentTime;`);
+      await delay(500);
+      assert.equal(await driver.execute(`return document.querySelector(${JSON.stringify(clip)}).currentTime;`), time);
+    } finally {
+      other.kill("SIGTERM");
+    }
+    await driver.click(await driver.find("#question-text"));
+    await driver.waitFor("return document.hasFocus();");
+    await waitForClip(driver, clip, true);
+
+    // Seven clips in a short window: those scrolled out of the grid wait.
+    fs.writeFileSync(path.join(folder, "quickforge/wizard.toml"), SEVEN_CLIPS);
+    await driver.pressKey(Keys.escape);
+    await shownScreen(driver, "screen-landing");
+    await driver.click(await driver.find("#landing-mods-button"));
+    await waitForDialog(driver, "Custom settings will be lost");
+    await clickDialogButton(driver, "Continue");
+    await driver.waitFor(`return document.getElementById("question-text").textContent === "Pick a colour";`);
+    await driver.execute("tunewright.window.setFullscreen(false); return null;");
+    await driver.setWindowRect({ width: 900, height: 640 });
+    await driver.waitFor("return window.innerWidth === 900 && window.innerHeight === 640;");
+    const first = '.option-card[data-option-id="c0"] video';
+    const last = '.option-card[data-option-id="c6"] video';
+    await waitForClip(driver, first, true);
+    await waitForClip(driver, last, false);
+    await driver.execute(`document.querySelector(${JSON.stringify(last)}).scrollIntoView(); return null;`);
+    await waitForClip(driver, last, true);
+    await waitForClip(driver, first, false);
+    const playing = await driver.execute(`return [...document.querySelectorAll("#options-grid video")].filter((video) => !video.paused).length;`);
+    assert.ok(playing < 7, `${playing} of 7 clips play`);
+    assert.equal(await clipPlays(driver, last), true);
   });
 });
 

@@ -227,6 +227,9 @@ describe("drawing", () => {
       ],
     );
     assert.equal(rowOf(document, 3).querySelector(".action-row__label").textContent, "DisabledQuick Grenade");
+    // The label's own text may end in an ellipsis in a narrow window; its tooltip has it whole.
+    const text = rowOf(document, 3).querySelector(".action-row__text");
+    assert.deepEqual([text.textContent, text.title], ["Quick Grenade", "Quick Grenade"]);
     assert.equal(keyCapOf(document, 3).disabled, false);
     keyCapOf(document, 3).click();
     assert.equal(document.body.classList.contains("screen-dialog"), true);
@@ -324,6 +327,18 @@ describe("clashing keys on screen", () => {
     const { document } = await openControls(viewOf(actions, { bindings, blacklist: [53] }));
     const marked = [...document.querySelectorAll(".keycap--conflict")].map((cap) => cap.dataset.slot);
     assert.deepEqual(marked, ["1", "2", "3"]);
+    // The rows too, to be seen at a glance, and the key caps' tooltips say why.
+    const rows = [...document.querySelectorAll(".action-row--conflict")].map((row) => row.dataset.slot);
+    assert.deepEqual(rows, ["1", "2", "3"]);
+    assert.deepEqual(
+      ["1", "2", "4", "100"].map((slot) => keyCapOf(document, slot).title),
+      [
+        "Click to set key\nBackquote cannot be bound.",
+        "Click to set key\nA is also used by C.",
+        "Click to set key",
+        "Click to set key",
+      ],
+    );
   });
 
   test("a gamepad button whose default key is reserved shows as clashing", async () => {
@@ -399,7 +414,7 @@ describe("Reset, Restore Defaults and Back", () => {
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 
-  test("Restore Defaults then Back asks; Stay keeps the edits, Discard returns to the last load", async () => {
+  test("Restore Defaults then Back asks; Keep editing keeps the edits, Discard changes returns to the last load", async () => {
     const view = demoView();
     view.bindings[1] = 19;
     const { window, document } = await openControls(view);
@@ -411,16 +426,16 @@ describe("Reset, Restore Defaults and Back", () => {
       open: true,
       title: "Unsaved changes",
       body: "Leaving now will discard your changes.",
-      buttons: ["Discard", "Back"],
+      buttons: ["Discard changes", "Keep editing"],
     });
     assert.equal(document.querySelector("#dialog-actions > button:nth-child(2)").className, "btn btn--primary");
 
-    clickDialogButton(document, "Back");
+    clickDialogButton(document, "Keep editing");
     assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
     assert.equal(keyTextOf(document, 1), "R");
 
     document.getElementById("controls-back-button").click();
-    clickDialogButton(document, "Discard");
+    clickDialogButton(document, "Discard changes");
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     assert.deepEqual(keyTexts(document), loaded);
     assert.equal(keyTextOf(document, 1), "P");
@@ -436,13 +451,13 @@ describe("Reset, Restore Defaults and Back", () => {
     assert.equal(dialogInfo(window).open, false);
     assert.equal(press(false), false, "the key is used");
     assert.equal(dialogInfo(window).name, "unsavedChanges");
-    // In the dialog Escape is its "Back": the dialog goes, the edits and the screen stay.
+    // In the dialog Escape keeps editing: the dialog goes, the edits and the screen stay.
     press(false);
     assert.equal(dialogInfo(window).open, false);
     assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
     assert.equal(isDirty(document), true);
     press(false);
-    clickDialogButton(document, "Discard");
+    clickDialogButton(document, "Discard changes");
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 

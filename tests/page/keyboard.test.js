@@ -41,7 +41,7 @@ describe("the dialogs the page opens", () => {
       },
     ],
     [
-      "unsaved changes (Back, which keeps the edits)",
+      "unsaved changes (Keep editing)",
       async () => {
         const opened = await openControls();
         keyCapOf(opened.document, 2).click();
@@ -50,7 +50,7 @@ describe("the dialogs the page opens", () => {
         byId(opened.document, "controls-back-button").click();
         return opened;
       },
-      "Back",
+      "Keep editing",
       ({ document }) => {
         assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
         assert.equal(isDirty(document), true);

@@ -122,14 +122,19 @@ async function loadPage(bridgeOptions = {}) {
     onCall: (name, args) => (bridgeOptions.onCall ? bridgeOptions.onCall(window, name, args) : {}),
   });
   window.tunewright = bridge;
-  // jsdom plays no media; its clips record what the page asks of them instead.
+  // jsdom plays no media; its clips record what the page asks of them instead, and say they
+  // play from play() until pause() or load().
   const mediaCalls = [];
   for (const name of ["play", "pause", "load"]) {
     window.HTMLMediaElement.prototype[name] = function () {
       mediaCalls.push({ element: this, name });
+      Object.defineProperty(this, "paused", { configurable: true, value: name !== "play" });
       return name === "play" ? window.Promise.resolve() : undefined;
     };
   }
+  // What a test gives the window before the page's scripts see it (an IntersectionObserver, a
+  // frame clock).
+  if (bridgeOptions.beforeScripts) bridgeOptions.beforeScripts(window);
   for (const src of scriptSources(window.document)) {
     window.eval(fs.readFileSync(path.join(DIST, src), "utf8"));
   }

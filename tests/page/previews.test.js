@@ -290,46 +290,19 @@ describe("loading media", () => {
 });
 
 describe("looping clips", () => {
-  test("are muted, loop, start by themselves inline, preload fully and are played once their address is set", async () => {
+  test("are muted, inline and fully preloaded, and given their address; the page loops and starts them itself", async () => {
     const { area, mediaCalls, previews: onPage } = await previewPage();
     const video = onPage.mountOptionPreview(area, contextOf(), { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
     assert.equal(video.muted, true);
-    assert.equal(video.loop, true);
-    assert.equal(video.autoplay, true);
+    assert.equal(video.loop, false);
+    assert.equal(video.autoplay, false);
     assert.equal(video.hasAttribute("playsinline"), true);
     assert.equal(video.preload, "auto");
-    assert.deepEqual(mediaCalls, []);
     await settle();
     assert.equal(video.getAttribute("src"), "file:///games/q/quickforge/assets/a.webm");
-    assert.deepEqual(mediaCalls.map((call) => [call.element === video, call.name]), [[true, "play"]]);
+    // Outside the wizard's grid nothing may play it (clip_playback.test.js has the rule).
+    assert.deepEqual(mediaCalls, []);
   });
-
-  test("a refused start is ignored", async () => {
-    const { window, area, previews: onPage } = await previewPage();
-    window.HTMLMediaElement.prototype.play = () => Promise.reject(new Error("NotAllowedError"));
-    const video = onPage.mountOptionPreview(area, contextOf(), { id: "cheats" }, option("cheats", "on", { image: "assets/a.webm" }));
-    await settle();
-    assert.equal(video.parentNode, area);
-  });
-
-  // [name, duration s, time s, fade in ms, fade out ms, opacity]
-  const fades = [
-    ["0.8 s clip, 500/500 ms fades shrink to 0.4 s: at 0.2 s", 0.8, 0.2, 500, 500, 0.5],
-    ["0.8 s clip at 0.7 s", 0.8, 0.7, 500, 500, 0.25],
-    ["0.8 s clip at its middle", 0.8, 0.4, 500, 500, 1],
-    ["fading in", 4, 0.1, 400, 600, 0.25],
-    ["fully shown", 4, 2, 400, 600, 1],
-    ["fading out", 4, 3.7, 400, 600, 0.5],
-    ["at the very start", 4, 0, 400, 600, 0],
-    ["at the very end", 4, 4, 400, 600, 0],
-    ["no fade-in", 4, 0, 0, 600, 1],
-    ["no fade-out", 4, 3.99, 400, 0, 1],
-  ];
-  for (const [name, duration, time, fadeIn, fadeOut, opacity] of fades) {
-    test(`fade: ${name} -> ${opacity}`, () => {
-      assert.ok(Math.abs(previews.loopFadeOpacity(duration, time, fadeIn, fadeOut) - opacity) < 1e-9);
-    });
-  }
 
   // Fade lengths: the option's, else the wizard's, else 500 ms.
   const lengths = [
@@ -357,20 +330,19 @@ describe("looping clips", () => {
       const chosen = option("cheats", "on", { image: "assets/a.webm", preview_fade_in_ms: own });
       const video = onPage.mountOptionPreview(area, contextOf({ wizard }), { id: "cheats" }, chosen);
       fakeClock(video, { duration: 10, currentTime: 0.1 });
-      fire(window, video, "timeupdate");
+      fire(window, video, "loadedmetadata");
       assertOpacity(video, opacity);
     }
   });
 
-  test("fade: recomputed on metadata, time updates and seeks", async () => {
-    const { window, document, previews: onPage } = await previewPage();
+  test("fade: recomputed on metadata and after seeks", async () => {
+    const { window, document, page } = await previewPage();
     const video = document.createElement("video");
     const clock = fakeClock(video, { duration: 4 });
-    onPage.attachPreviewVideoLoopFade(video, 400, 600);
+    page.loopFade.attachPreviewVideoLoopFade(video, 400, 600);
     for (const [time, event, opacity] of [
       [0.2, "loadedmetadata", 0.5],
-      [2, "timeupdate", 1],
-      [3.85, "seeked", 0.25],
+      [2, "seeked", 1],
     ]) {
       clock.at(time);
       fire(window, video, event);
@@ -385,14 +357,69 @@ describe("looping clips", () => {
   ];
   for (const [name, duration] of unknown) {
     test(`fade: a clip of ${name} keeps full opacity`, async () => {
-      const { window, document, previews: onPage } = await previewPage();
+      const { window, document, page } = await previewPage();
       const video = document.createElement("video");
       fakeClock(video, { duration, currentTime: 0 });
-      onPage.attachPreviewVideoLoopFade(video, 400, 600);
-      fire(window, video, "timeupdate");
+      page.loopFade.attachPreviewVideoLoopFade(video, 400, 600);
+      fire(window, video, "loadedmetadata");
       assertOpacity(video, null);
     });
   }
+
+  // Animation frames by hand, 125 ms apart: a window drawing 8 frames a second.
+  function manualFrames(window) {
+    const waiting = [];
+    let now = 0;
+    window.requestAnimationFrame = (callback) => waiting.push(callback);
+    return {
+      pending: () => waiting.length,
+      next() {
+        now += 125;
+        const due = waiting.splice(0);
+        due.forEach((callback) => callback(now));
+      },
+    };
+  }
+
+  test("on its own frames a clip fades out to black, shows black, and only then starts again from 0", async () => {
+    let frames;
+    const { window, document, mediaCalls, page } = await loadPage({
+      beforeScripts: (w) => {
+        frames = manualFrames(w);
+      },
+    });
+    const video = document.createElement("video");
+    document.body.appendChild(video);
+    const clock = fakeClock(video, { duration: 2, currentTime: 0 });
+    let ended = false;
+    Object.defineProperty(video, "ended", { configurable: true, get: () => ended });
+    page.loopFade.attachPreviewVideoLoopFade(video, 400, 600);
+    video.play();
+    fire(window, video, "play");
+
+    // The clip's time moves on with the frames until its end, where it stops as a clip that
+    // does not loop by itself does.
+    const seen = [];
+    let time = 0;
+    for (let n = 0; n < 40 && clock.seeks.length === 0; n++) {
+      frames.next();
+      seen.push({ time, opacity: Number(video.style.opacity) });
+      time = Math.min(time + 0.125, 2);
+      clock.at(time);
+      if (time === 2 && !ended) {
+        ended = true;
+        video.pause();
+        fire(window, video, "ended");
+      }
+    }
+    assert.deepEqual(clock.seeks, [0], "restarted once");
+    const beforeJump = seen.filter((sample) => sample.time >= 1.5);
+    assert.ok(beforeJump.some((sample) => sample.opacity > 0 && sample.opacity < 1), "a fade-out, not a cut");
+    assert.equal(seen.at(-1).opacity, 0, "black on the frame before the restart");
+    assert.equal(seen.filter((sample) => sample.opacity === 0 && sample.time > 1).length >= 1, true);
+    assert.equal(mediaCalls.filter((call) => call.element === video).map((call) => call.name).join(" "), "play pause play");
+    assert.ok(frames.pending() > 0, "frames go on after the restart");
+  });
 });
 
 describe("stills", () => {

@@ -280,7 +280,7 @@ describe("saving", () => {
     }
   });
 
-  test("a refused save shows the back end's message and keeps the edits unsaved", async () => {
+  test("a refused save names the key and its holders, and keeps the edits unsaved", async () => {
     const refusal = "Scancode 40 is reserved and cannot be bound.";
     const view = viewOf([action(1, "a", "A", "QF Controls", 4), gamepadRow(0, "START", "Pause", 40)]);
     const { window, document, bridge } = await openControls(view, {
@@ -293,7 +293,7 @@ describe("saving", () => {
       name: "bindingsSaveFailed",
       open: true,
       title: "Could not save bindings",
-      body: refusal,
+      body: "Enter cannot be bound: give Pause another key, then save again.",
       buttons: ["OK"],
     });
     assert.equal(saves(bridge).length, 1);
@@ -302,6 +302,50 @@ describe("saving", () => {
     assert.equal(isDirty(document), true);
     assert.ok(keyCapOf(document, 100).classList.contains("keycap--conflict"));
   });
+
+  // The back end's refusals stay word for word what pack tools read; the page says them with the
+  // key's name and the actions that hold it in the bindings it sent.
+  const S = 22;
+  const holders = [
+    gamepadRow(1, "C_DOWN", "Move Back", S),
+    action(8, "item_gas_mask", "Gas Mask", "QF Controls", S),
+    action(9, "item_vitamin_x", "Vitamin <X>", "QF Controls", 27),
+    action(10, "crouch", "Crouch", "QF Controls", 224),
+  ];
+  // [name, bindings changed before saving, the back end's refusal, the dialog's text]
+  const refusals = [
+    [
+      "a key held twice",
+      {},
+      "Scancode 22 is already assigned to another action.",
+      "S is used by Move Back and Gas Mask: give one of them another key, then save again.",
+    ],
+    [
+      "a key held three times, one label with markup",
+      { 9: S },
+      "Scancode 22 is already assigned to another action.",
+      "S is used by Move Back, Gas Mask and Vitamin <X>: give one of them another key, then save again.",
+    ],
+    ["a reserved key", { 10: 41 }, "Scancode 41 is reserved and cannot be bound.", "Escape cannot be bound: give Crouch another key, then save again."],
+    [
+      "a refusal for a key no action holds, as the back end words it",
+      {},
+      "Scancode 99 is already assigned to another action.",
+      "Scancode 99 is already assigned to another action.",
+    ],
+    ["a failure to write, as the back end words it", {}, "/games/q/controls.tmp: Permission denied", "/games/q/controls.tmp: Permission denied"],
+  ];
+  for (const [name, changed, refusal, text] of refusals) {
+    test(`the save-failure text for ${name}`, async () => {
+      const { window, document } = await openControls(viewOf(holders, { bindings: changed }), {
+        commands: { save_keybinds: () => Promise.reject(refusal) },
+      });
+      document.getElementById("controls-save-button").click();
+      await settle();
+      assert.equal(dialogInfo(window).body, text);
+      assert.equal(document.querySelector("#dialog-body img, #dialog-body x"), null);
+    });
+  }
 
   test("a save failure reported as a list of lines shows every line", async () => {
     const { window, document } = await openControls(demoView(), {

@@ -112,6 +112,37 @@ describe("grid layout", () => {
     });
   }
 
+  // Measured on a real window: the body inside its padding, the gap, 35rem, the card's text
+  // below its preview, and the preview's shape. 1280 × 960 and 900 × 640 at 16px to the rem,
+  // 1920 × 1080 and 2560 × 1080 at 20.25px, 2560 × 1440 and a 3440 × 1440 ultra-wide at 24px.
+  const at1280 = { width: 1216, height: 760, gap: 24, cardMax: 560, extra: 113 };
+  const at900 = { width: 836, height: 441, gap: 24, cardMax: 560, extra: 130 };
+  const at1920 = { width: 1839, height: 829, gap: 30.375, cardMax: 708.75, extra: 143 };
+  const at2560 = { width: 2464, height: 1150, gap: 36, cardMax: 840, extra: 170 };
+  const at3440 = { width: 3344, height: 1150, gap: 36, cardMax: 840, extra: 170 };
+  const at2560x1080 = { ...at1920, width: 2479 };
+  const WIDE = 16 / 9;
+  const FOUR_THREE = 4 / 3;
+  // [name, window, cards, the rule's columns, preview shape, expected { columns, cardWidth, fits }]
+  const fits = [
+    ["two wide cards at 1280 × 960 take the body's width", at1280, 2, 2, WIDE, { columns: 2, cardWidth: 596, fits: true }],
+    ["three 4:3 cards at 1280 × 960, as before", at1280, 3, 3, FOUR_THREE, { columns: 3, cardWidth: 389.33, fits: true }],
+    ["four 4:3 cards at 1280 × 960 keep 35rem and scroll, as before", at1280, 4, 2, FOUR_THREE, { columns: 2, cardWidth: 560, fits: false }],
+    ["three cards at 900 × 640 share the width", at900, 3, 3, WIDE, { columns: 3, cardWidth: 262.67, fits: true }],
+    ["two wide cards at 2560 × 1440 grow past 35rem to the width", at2560, 2, 2, WIDE, { columns: 2, cardWidth: 1214, fits: true }],
+    ["two 4:3 cards at 1920 × 1080 grow past 35rem to the width", at1920, 2, 2, FOUR_THREE, { columns: 2, cardWidth: 904.31, fits: true }],
+    ["two 4:3 cards at 2560 × 1080 grow until the height is used", at2560x1080, 2, 2, FOUR_THREE, { columns: 2, cardWidth: 914.67, fits: true }],
+    ["four 4:3 cards at 1920 × 1080: a row of four would be too small, two columns scroll", at1920, 4, 2, FOUR_THREE, { columns: 2, cardWidth: 708.75, fits: false }],
+    ["four wide cards on an ultra-wide window: one row of four instead of two rows that scroll", at3440, 4, 2, WIDE, { columns: 4, cardWidth: 809, fits: true }],
+    ["seven 4:3 cards at 1280 × 960 stay in three columns and scroll", at1280, 7, 3, FOUR_THREE, { columns: 3, cardWidth: 389.33, fits: false }],
+  ];
+  for (const [name, size, count, columns, ratio, expected] of fits) {
+    test(`fitOptionsGrid: ${name}`, () => {
+      const fit = wizardScreen.fitOptionsGrid({ count, columns, ratio, ...size });
+      assert.deepEqual({ ...fit, cardWidth: Math.round(fit.cardWidth * 100) / 100 }, expected);
+    });
+  }
+
   function setWidth(element, width) {
     Object.defineProperty(element, "clientWidth", { value: width, configurable: true });
   }
@@ -186,23 +217,24 @@ describe("progress bar", () => {
 });
 
 describe("footer", () => {
-  // [name, applying, applyError, answered, last step, back disabled, next disabled, next text]
+  // [name, applying, applyError, answered, last step, back disabled, next disabled, next text,
+  //  note beside it]
   const cases = [
-    ["unanswered middle step", false, null, false, false, false, true, "Next"],
-    ["answered middle step", false, null, true, false, false, false, "Next"],
-    ["answered last step", false, null, true, true, false, false, "Save"],
-    ["unanswered last step", false, null, false, true, false, true, "Save"],
-    ["while applying", true, null, true, true, true, true, "Applying\u2026"],
-    ["applying a retry without an answer", true, "disk full", false, false, true, true, "Applying\u2026"],
-    ["after a failed apply, on a step without an answer", false, "disk full", false, false, false, false, "Retry"],
-    ["after a failed apply with an empty message", false, "", true, true, false, false, "Retry"],
+    ["unanswered middle step", false, null, false, false, false, true, "Next", null],
+    ["answered middle step", false, null, true, false, false, false, "Next", null],
+    ["answered last step", false, null, true, true, false, false, "Save", null],
+    ["unanswered last step", false, null, false, true, false, true, "Save", null],
+    ["while applying", true, null, true, true, true, true, "Applying\u2026", null],
+    ["applying a retry without an answer", true, "disk full", false, false, true, true, "Applying\u2026", null],
+    ["after a failed apply, on a step without an answer", false, "disk full", false, false, false, false, "Retry", "disk full"],
+    ["after a failed apply with an empty message", false, "", true, true, false, false, "Retry", ""],
   ];
-  for (const [name, applying, applyError, answered, lastStep, backDisabled, nextDisabled, text] of cases) {
+  for (const [name, applying, applyError, answered, lastStep, backDisabled, nextDisabled, text, note] of cases) {
     test(name, () => {
       const state = wizardScreen.footerState({ applying, applyError, answered, lastStep });
       assert.deepEqual(
-        { backDisabled: state.backDisabled, nextDisabled: state.nextDisabled, next: t(state.nextKey) },
-        { backDisabled, nextDisabled, next: text },
+        { backDisabled: state.backDisabled, nextDisabled: state.nextDisabled, next: t(state.nextKey), note: state.retryNote },
+        { backDisabled, nextDisabled, next: text, note },
       );
     });
   }
@@ -776,6 +808,13 @@ describe("saving", () => {
     assert.equal(document.activeElement.classList.contains("option-card"), true, "the keyboard is back on the cards");
     assert.deepEqual(selectedIds(document), ["on"]);
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Retry" });
+    // Beside Retry the failure stays readable, as text.
+    const note = document.getElementById("apply-error");
+    assert.deepEqual(
+      [note.hidden, note.textContent, note.title, note.children.length],
+      [false, "Settings not applied: cannot write <graphics.json> & more", "Settings not applied: cannot write <graphics.json> & more", 0],
+    );
+    assert.equal(note.nextElementSibling, document.getElementById("back-button"));
 
     // A changed answer stays in the retry state and goes into the retried save.
     clickCard(document, "off");
@@ -786,6 +825,7 @@ describe("saving", () => {
     assert.equal(ops.length, 2);
     assert.deepEqual(ops[1].at(-1), { file: "cheats.json", path: "choice", value: "off" });
     assert.equal(page.screens.dialogName(), "modSettingsApplied");
+    assert.equal(note.hidden, true, "a save that worked leaves no note");
     assert.equal(shownStep(document), "cheats", "a retry does not move");
     dialogButtons(document)[0].click();
   });
@@ -797,6 +837,7 @@ describe("saving", () => {
     document.getElementById("back-button").click();
     assert.equal(shownStep(document), "startup");
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Next" });
+    assert.equal(document.getElementById("apply-error").hidden, true);
     document.getElementById("next-button").click();
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: false, next: "Save" });
   });
