@@ -32,14 +32,16 @@ struct Services {
     const PageAccess& access;
 };
 
-// Commands that write into a folder the page names, and the argument that names it. The
-// command-line companion's user names any folder on purpose; the page, which one injected script
-// could take over, may only name the game folder or the wizard's folder.
+// Commands that write into, or read from, a folder the page names, and the argument that names it.
+// The command-line companion's user names any folder on purpose; the page, which one injected
+// script could take over, may only name the game folder or the wizard's folder.
 struct FolderArgument {
     std::string_view command;
     std::string_view argument;
+    std::string_view use;  // what the command does there, for the refusal
 };
-constexpr FolderArgument kFolderArguments[] = {{"apply_outputs", "outputRoot"}};
+constexpr FolderArgument kFolderArguments[] = {{"apply_outputs", "outputRoot", "write into"},
+                                               {"preview_outputs", "outputRoot", "read from"}};
 
 // The commands the page may run. The dispatcher may know more, for the command-line companion's
 // user; the page is told those do not exist, so a script that took it over reaches nothing the
@@ -47,6 +49,7 @@ constexpr FolderArgument kFolderArguments[] = {{"apply_outputs", "outputRoot"}};
 constexpr std::string_view kPageCommands[] = {
     "bootstrap_runtime", "load_wizard",    "apply_outputs", "load_controls",
     "save_keybinds",     "reset_controls", "list_backups",  "restore_backup",
+    "preview_outputs",   "remember_answers", "recall_answers",
 };
 
 bool page_may_run(std::string_view command) {
@@ -65,9 +68,8 @@ std::optional<std::string> refusal(const PageAccess& access, std::string_view co
         const auto named = args.find(std::string(folder.argument));
         if (named != args.end() && named->is_string() &&
             !access.admits_output_root(named->get_ref<const std::string&>())) {
-            return std::string(command) + " may only write into the game folder or the wizard's "
-                                          "folder, not " +
-                   to_compact(*named);
+            return std::string(command) + " may only " + std::string(folder.use) +
+                   " the game folder or the wizard's folder, not " + to_compact(*named);
         }
     }
     return std::nullopt;

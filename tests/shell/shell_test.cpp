@@ -179,13 +179,15 @@ TEST_F(BridgeTest, RefusesEverythingElseBeforeAnythingRuns) {
     EXPECT_TRUE(window.calls.empty());
 }
 
-// The page reaches exactly these commands: each goes on to the back end (which fails here, with
+// The page reaches exactly these commands: each goes on to the back end (which answers here, with
 // no game around, in its own words), and any other, even one the dispatcher knows, is refused as
 // unknown before the back end runs.
 TEST_F(BridgeTest, RunsOnlyThePagesCommands) {
     const std::set<std::string> page_commands{"bootstrap_runtime", "load_wizard",    "apply_outputs",
                                               "load_controls",     "save_keybinds",  "reset_controls",
-                                              "list_backups",      "restore_backup"};
+                                              "list_backups",      "restore_backup",
+                                              "preview_outputs",   "remember_answers",
+                                              "recall_answers"};
     const auto invoke = [&](const std::string& command) {
         return handle(R"({"op":"invoke","command":)" + Json(command).dump() + R"(,"args":{}})");
     };
@@ -194,7 +196,7 @@ TEST_F(BridgeTest, RunsOnlyThePagesCommands) {
     };
     for (const std::string& command : page_commands) {
         const std::string reply = invoke(command);
-        EXPECT_TRUE(reply.starts_with(R"({"ok":false,"error":)")) << reply;
+        EXPECT_TRUE(reply.starts_with(R"({"ok":)")) << reply;
         EXPECT_NE(reply, refusal(command)) << command;
     }
     std::vector<std::string> others{"lint_wizard", "List_backups", "list_backups ", "restore", ""};
@@ -237,6 +239,17 @@ TEST(Bridge, AdmitsSavesOnlyIntoTheGameFolderOrTheWizardsFolder) {
     }
     EXPECT_FALSE(fs::exists(scratch / "elsewhere/a.json"));
     EXPECT_FALSE(fs::exists(game / "mods"));
+
+    // The change review reads the files of the folder it is given: the same folders only.
+    const auto review_of = [&](const std::string& root) {
+        return bridge.handle(keyed(R"({"op":"invoke","command":"preview_outputs","args":{"outputRoot":)" +
+                                   Json(root).dump() + R"(,"ops":[{"file":"keep.json","path":"k","value":"v"}]}})"));
+    };
+    EXPECT_TRUE(review_of(game.string()).starts_with(R"({"ok":true,"value":[{"file":"keep.json")"));
+    const std::string message = "preview_outputs may only read from the game folder or the "
+                                "wizard's folder, not " + Json((scratch / "elsewhere").string()).dump();
+    EXPECT_EQ(review_of((scratch / "elsewhere").string()),
+              R"({"ok":false,"error":)" + Json(message).dump() + "}");
 }
 
 TEST(PageAccess, LetsThePageLoadImagesAndClipsOnlyFromTheWizardsFolder) {
