@@ -15,6 +15,7 @@
 #include "core/json_reader.hpp"
 #include "core/mod_settings.hpp"
 #include "core/mods_list.hpp"
+#include "core/save_changes.hpp"
 #include "core/text.hpp"
 
 namespace tunewright {
@@ -126,15 +127,15 @@ void apply_list_edit(Json& list, const WriteOp& op) {
     }
 }
 
-// The file text's components appended one by one; "." steps add nothing.
-fs::path target_path(const fs::path& output_root, const std::string& file) {
-    fs::path target = output_root;
+// The file text as a path relative to the output folder: its components, "." steps left out.
+std::string relative_target(const std::string& file) {
+    fs::path relative;
     for (const fs::path& component : fs::path(file)) {
         if (component.native() != ".") {
-            target /= component;
+            relative /= component;
         }
     }
-    return target;
+    return relative.generic_string();
 }
 
 void keep_settings_keys_only(Json& document) {
@@ -169,17 +170,40 @@ Result<void> check_operations(const std::vector<WriteOp>& ops) {
     return {};
 }
 
-Result<void> apply_file(const fs::path& output_root, const PlannedFile& planned,
-                        const Registry& registry) {
-    const fs::path target = target_path(output_root, planned.file);
-    if (const fs::path parent = target.parent_path(); !parent.empty()) {
-        std::error_code error;
-        fs::create_directories(parent, error);
-        if (error) {
-            return fail(path_text(target) + ": " + os_error_text(error));
+// What a save starts from for a target: what an earlier file of the same save made of it (the
+// texts "a.json" and "./a.json" are two files of the plan that name one target), else the disk.
+class StartingPoints {
+public:
+    explicit StartingPoints(const fs::path& output_root) : output_root_(output_root) {}
+
+    // A damaged settings file would otherwise block every save; the reset gives the mod
+    // everything it needs, so it is rebuilt rather than reported.
+    Json settings(const std::string& relative) const {
+        if (const auto planned = planned_.find(relative); planned != planned_.end()) {
+            return parse_json(planned->second).value_or(Json::object());
         }
+        return read_mod_settings(output_root_ / relative).value_or(Json::object());
     }
 
+    Result<Json> plain(const std::string& relative) const {
+        if (const auto planned = planned_.find(relative); planned != planned_.end()) {
+            return parse_json(planned->second);
+        }
+        return read_json_or_empty(output_root_ / relative);
+    }
+
+    void planned(const std::string& relative, const std::string& bytes) {
+        planned_[relative] = bytes;
+    }
+
+private:
+    fs::path output_root_;
+    std::map<std::string, std::string> planned_;
+};
+
+Result<std::string> plan_file(const fs::path& output_root, const PlannedFile& planned,
+                              const std::string& relative, const Registry& registry,
+                              const StartingPoints& starts) {
     const OutputFileKind kind = classify_output_file(planned.file);
     Json document;
     if (kind == OutputFileKind::ModsList) {
@@ -190,16 +214,14 @@ Result<void> apply_file(const fs::path& output_root, const PlannedFile& planned,
         document = std::move(*rebuilt);
     } else {
         if (kind == OutputFileKind::ModSettings) {
-            // A damaged settings file would otherwise block every save; the reset below gives
-            // the mod everything it needs, so it is rebuilt rather than reported.
-            document = read_mod_settings(target).value_or(Json::object());
+            document = starts.settings(relative);
             if (const auto mod_id = mod_id_from_config_file(planned.file)) {
                 if (const auto manifest = registry.find(*mod_id); manifest != registry.end()) {
                     document = reset_mod_settings(document, manifest->second);
                 }
             }
         } else {
-            auto read = read_json_or_empty(target);
+            auto read = starts.plain(relative);
             if (!read) {
                 return fail(read.error());
             }
@@ -212,12 +234,11 @@ Result<void> apply_file(const fs::path& output_root, const PlannedFile& planned,
             keep_settings_keys_only(document);
         }
     }
-
-    const auto bytes = to_output_form(document);
+    auto bytes = to_output_form(document);
     if (!bytes) {
-        return fail(path_text(target) + ": " + bytes.error());
+        return fail(path_text(output_root / relative) + ": " + bytes.error());
     }
-    return atomic_write(target, *bytes);
+    return bytes;
 }
 
 }  // namespace
@@ -358,18 +379,33 @@ void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind) {
     }
 }
 
-Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops) {
+Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,
+                                                  const std::vector<WriteOp>& ops) {
     if (auto ok = check_operations(ops); !ok) {
-        return ok;
+        return fail(ok.error());
     }
     const Registry registry = load_registry();
     const std::vector<std::string> installed = discover_installed_mod_ids(output_root / "mods");
+    StartingPoints starts(output_root);
+    std::vector<FileChange> changes;
     for (const PlannedFile& planned : plan_outputs(ops, registry, installed)) {
-        if (auto ok = apply_file(output_root, planned, registry); !ok) {
-            return ok;
+        const std::string relative = relative_target(planned.file);
+        auto bytes = plan_file(output_root, planned, relative, registry, starts);
+        if (!bytes) {
+            return fail(bytes.error());
         }
+        starts.planned(relative, *bytes);
+        changes.push_back(FileChange{.path = relative, .bytes = std::move(*bytes)});
     }
-    return {};
+    return changes;
+}
+
+Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops) {
+    auto changes = plan_output_files(output_root, ops);
+    if (!changes) {
+        return fail(changes.error());
+    }
+    return save_changes(output_root, "apply_outputs", std::move(*changes));
 }
 
 }  // namespace tunewright

@@ -9,6 +9,7 @@
 #include "core/json.hpp"
 #include "core/registry.hpp"
 #include "core/result.hpp"
+#include "core/save_changes.hpp"
 #include "core/write_op.hpp"
 
 namespace tunewright {
@@ -60,8 +61,14 @@ Json convert_value(const std::optional<std::string>& value, const std::optional<
 // mod's settings file always land inside its "storage" object.
 void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind);
 
-// The back end of a wizard save: writes every planned file in turn, each replaced whole and
-// atomically. The first failure is returned at once; files written before it stay written.
+// Everything a wizard save would write, as changes relative to the output folder, in the order
+// of the plan; reads the files it starts from and writes nothing. Fails on the first operation
+// or file that cannot be planned.
+Result<std::vector<FileChange>> plan_output_files(const std::filesystem::path& output_root,
+                                                  const std::vector<WriteOp>& ops);
+
+// The back end of a wizard save: every planned file replaced whole, all or none, after a backup
+// set of the output folder's files (see save_changes).
 Result<void> apply_outputs(const std::filesystem::path& output_root,
                            const std::vector<WriteOp>& ops);
 

@@ -7,6 +7,7 @@
 #include "core/bootstrap.hpp"
 #include "core/controls_files.hpp"
 #include "core/controls_save.hpp"
+#include "core/restore.hpp"
 #include "core/controls_view.hpp"
 #include "core/json_reader.hpp"
 #include "core/json_record.hpp"
@@ -151,6 +152,29 @@ Reply handle_reset_controls(const Json&, const Environment& env) {
     return success(OrderedJson());
 }
 
+Reply handle_list_backups(const Json&, const Environment& env) {
+    auto sets = list_backups(env);
+    if (!sets) {
+        return failure(sets.error());
+    }
+    OrderedJson list = OrderedJson::array();
+    for (const BackupSet& set : *sets) {
+        list.push_back(to_ordered_json(set));
+    }
+    return success(list);
+}
+
+Reply handle_restore_backup(const Json& args, const Environment& env) {
+    const auto id = take_argument<std::string>(args, "restore_backup", "id");
+    if (!id) {
+        return failure(id.error());
+    }
+    if (auto ok = restore_backup(env, *id); !ok) {
+        return failure(ok.error());
+    }
+    return success(OrderedJson());
+}
+
 struct Command {
     std::string_view name;
     Handler handler;
@@ -165,6 +189,8 @@ const Command kCommands[] = {
     {"load_controls", handle_load_controls, false},
     {"save_keybinds", handle_save_keybinds, false},
     {"reset_controls", handle_reset_controls, false},
+    {"list_backups", handle_list_backups, false},
+    {"restore_backup", handle_restore_backup, false},
 };
 
 }  // namespace

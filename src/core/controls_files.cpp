@@ -92,11 +92,11 @@ fs::path keybind_actions_path(const fs::path& game_folder) {
 }
 
 fs::path keybinds_path(const fs::path& game_folder) {
-    return game_folder / "quickforge" / "keybinds.json";
+    return game_folder / kKeybindsFile;
 }
 
 fs::path controls_path(const fs::path& game_folder) {
-    return game_folder / "controls.json";
+    return game_folder / kControlsFile;
 }
 
 fs::path mods_list_path(const fs::path& game_folder) {

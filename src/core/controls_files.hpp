@@ -75,6 +75,10 @@ struct KeybindsFile {
 };
 
 std::filesystem::path keybind_actions_path(const std::filesystem::path& game_folder);
+// The two files a controls save writes, relative to the game folder.
+inline constexpr std::string_view kKeybindsFile = "quickforge/keybinds.json";
+inline constexpr std::string_view kControlsFile = "controls.json";
+
 std::filesystem::path keybinds_path(const std::filesystem::path& game_folder);
 std::filesystem::path controls_path(const std::filesystem::path& game_folder);
 std::filesystem::path mods_list_path(const std::filesystem::path& game_folder);

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/embedded.hpp"
-#include "core/file_output.hpp"
+#include "core/save_changes.hpp"
 #include "core/text.hpp"
 
 namespace tunewright {
@@ -114,22 +114,20 @@ Result<void> save_keybinds_in(const fs::path& game_folder, const SlotBindings& b
         }
     }
 
+    std::vector<FileChange> changes;
     if (edits_controls) {
-        const fs::path path = controls_path(game_folder);
         const auto text = to_output_form(controls);
         if (!text) {
-            return fail(path_text(path) + ": " + text.error());
+            return fail(path_text(controls_path(game_folder)) + ": " + text.error());
         }
-        if (auto ok = atomic_write(path, *text); !ok) {
-            return ok;
-        }
+        changes.push_back({.path = std::string(kControlsFile), .bytes = *text});
     }
-    const fs::path path = keybinds_path(game_folder);
     const auto text = keybinds_written_form(saved);
     if (!text) {
-        return fail(path_text(path) + ": " + text.error());
+        return fail(path_text(keybinds_path(game_folder)) + ": " + text.error());
     }
-    return atomic_write(path, *text);
+    changes.push_back({.path = std::string(kKeybindsFile), .bytes = *text});
+    return save_changes(game_folder, "save_keybinds", std::move(changes));
 }
 
 Result<void> save_keybinds(const Environment& env, const SlotBindings& bindings) {
@@ -138,7 +136,8 @@ Result<void> save_keybinds(const Environment& env, const SlotBindings& bindings)
 }
 
 Result<void> reset_controls_in(const fs::path& game_folder) {
-    return atomic_write(controls_path(game_folder), default_controls_json());
+    return save_changes(game_folder, "reset_controls",
+                        {{.path = std::string(kControlsFile), .bytes = std::string(default_controls_json())}});
 }
 
 Result<void> reset_controls(const Environment& env) {

@@ -70,6 +70,12 @@ tl::unexpected<std::string> path_error(const std::filesystem::path& path, int er
     return fail(path_text(path) + ": " + os_error_text(error));
 }
 
+tl::unexpected<std::string> link_refusal(const std::filesystem::path& target) {
+    return fail(path_text(target) +
+                ": is a symbolic link; only regular files are replaced (put the file itself in its "
+                "place)");
+}
+
 // The permission bits the new file must carry: the target's own when it is a regular file, so a
 // read-only settings file stays read-only. Nothing when the target does not exist yet.
 Result<std::optional<mode_t>> target_mode(const std::filesystem::path& target) {
@@ -81,9 +87,7 @@ Result<std::optional<mode_t>> target_mode(const std::filesystem::path& target) {
         return path_error(target, errno);
     }
     if (S_ISLNK(info.st_mode)) {
-        return fail(path_text(target) +
-                    ": is a symbolic link; only regular files are replaced (put the file itself "
-                    "in its place)");
+        return link_refusal(target);
     }
     if (!S_ISREG(info.st_mode)) {
         return std::optional<mode_t>();  // a folder in the way: the rename reports it
@@ -91,7 +95,26 @@ Result<std::optional<mode_t>> target_mode(const std::filesystem::path& target) {
     return std::optional<mode_t>(info.st_mode & 07777);
 }
 
-Result<void> write_all_and_sync(int fd, std::string_view bytes) {
+}  // namespace
+
+Result<void> check_replaceable(const std::filesystem::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        return errno == ENOENT ? Result<void>() : path_error(target, errno);
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return link_refusal(target);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return path_error(target, EISDIR);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return fail(path_text(target) + ": not a regular file");
+    }
+    return {};
+}
+
+Result<void> write_all(int fd, std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -103,6 +126,13 @@ Result<void> write_all_and_sync(int fd, std::string_view bytes) {
         }
         written += static_cast<std::size_t>(n);
     }
+    return {};
+}
+
+Result<void> write_all_and_sync(int fd, std::string_view bytes) {
+    if (auto ok = write_all(fd, bytes); !ok) {
+        return ok;
+    }
     // Without this a power cut soon after the rename can leave an empty or torn file in place
     // of the player's settings.
     if (::fsync(fd) != 0) {
@@ -111,9 +141,40 @@ Result<void> write_all_and_sync(int fd, std::string_view bytes) {
     return {};
 }
 
-}  // namespace
+Result<void> read_pieces(const std::filesystem::path& path,
+                         const std::function<Result<void>(std::string_view)>& piece) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return path_error(path, errno);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return path_error(path, error);
+        }
+        if (n == 0) {
+            break;
+        }
+        if (auto ok = piece(std::string_view(buffer, static_cast<std::size_t>(n))); !ok) {
+            ::close(fd);
+            return ok;
+        }
+    }
+    ::close(fd);
+    return {};
+}
 
-Result<StagedFile> stage_file(const std::filesystem::path& target, std::string_view bytes) {
+namespace {
+
+// Creates the temporary file of a target and lets `write` fill it; the rest as stage_file says.
+Result<StagedFile> stage_with(const std::filesystem::path& target,
+                              const std::function<Result<void>(int fd)>& write) {
     const std::filesystem::path parent = target.parent_path();
     if (!parent.empty()) {
         std::error_code error;
@@ -137,7 +198,7 @@ Result<StagedFile> stage_file(const std::filesystem::path& target, std::string_v
     if (fd < 0) {
         return path_error(staged.temporary, errno);
     }
-    auto written = write_all_and_sync(fd, bytes);
+    auto written = write(fd);
     if (written && *mode && ::fchmod(fd, **mode) != 0) {
         written = fail(os_error_text(errno));
     }
@@ -148,6 +209,33 @@ Result<StagedFile> stage_file(const std::filesystem::path& target, std::string_v
         // A partly written temporary file is of no use to anyone; leave nothing behind.
         ::unlink(staged.temporary.c_str());
         return fail(path_text(staged.temporary) + ": " + written.error());
+    }
+    return staged;
+}
+
+}  // namespace
+
+Result<StagedFile> stage_file(const std::filesystem::path& target, std::string_view bytes) {
+    return stage_with(target, [&](int fd) { return write_all_and_sync(fd, bytes); });
+}
+
+Result<StagedFile> stage_copy(const std::filesystem::path& target,
+                              const std::filesystem::path& source) {
+    std::optional<std::string> source_error;
+    auto staged = stage_with(target, [&](int fd) -> Result<void> {
+        auto copied =
+            read_pieces(source, [&](std::string_view piece) { return write_all(fd, piece); });
+        if (!copied) {
+            // A failure to write names the temporary file; a failure to read, the source.
+            if (copied.error().starts_with(path_text(source) + ": ")) {
+                source_error = copied.error();
+            }
+            return copied;
+        }
+        return write_all_and_sync(fd, "");
+    });
+    if (!staged && source_error) {
+        return fail(*source_error);
     }
     return staged;
 }

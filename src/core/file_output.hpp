@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "core/result.hpp"
@@ -24,6 +25,10 @@ struct StagedFile {
     std::filesystem::path temporary;
 };
 
+// Whether a target may be replaced: it does not exist yet, or it is a regular file. A symbolic
+// link is refused ("<path>: is a symbolic link; ..."), a folder with the system's "Is a directory".
+Result<void> check_replaceable(const std::filesystem::path& target);
+
 // Writes the temporary file of a target: creates missing parent folders, removes whatever stands
 // at the temporary name (a link there is removed, never followed), creates the file exclusively,
 // writes and flushes the bytes and gives it the target's permission bits when the target exists.
@@ -32,6 +37,20 @@ struct StagedFile {
 // Errors name the target (folder creation, a link) or the temporary file (writing), then ": "
 // and the reason; nothing is left at the temporary name after a failure.
 Result<StagedFile> stage_file(const std::filesystem::path& target, std::string_view bytes);
+
+// The same, with the bytes of another file, copied piece by piece (a kept copy of a file of any
+// size or encoding, put back byte for byte). A failure to read the source names the source.
+Result<StagedFile> stage_copy(const std::filesystem::path& target,
+                              const std::filesystem::path& source);
+
+// The bytes, any size, read piece by piece; `piece` is called for each.
+Result<void> read_pieces(const std::filesystem::path& path,
+                         const std::function<Result<void>(std::string_view)>& piece);
+
+// Writes everything to an open file (and flushes it to stable storage); the error is the
+// system's text.
+Result<void> write_all(int fd, std::string_view bytes);
+Result<void> write_all_and_sync(int fd, std::string_view bytes);
 
 // Renames a staged file onto its target. On failure the temporary file is removed and the
 // error is the target, ": " and the system's error text.

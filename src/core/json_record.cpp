@@ -67,6 +67,25 @@ Result<void> read_value(const JsonNode& node, std::uint32_t& out) {
     return invalid_type(node, "u32");
 }
 
+Result<void> read_value(const JsonNode& node, bool& out) {
+    if (node.kind != JsonNode::Kind::Boolean) {
+        return invalid_type(node, "a boolean");
+    }
+    out = node.boolean;
+    return {};
+}
+
+Result<void> read_value(const JsonNode& node, std::uint64_t& out) {
+    if (node.kind == JsonNode::Kind::Unsigned) {
+        out = node.unsigned_;
+        return {};
+    }
+    if (node.kind == JsonNode::Kind::Integer) {
+        return fault_at(node, "invalid value: " + describe_value(node) + ", expected u64");
+    }
+    return invalid_type(node, "u64");
+}
+
 Result<void> read_value(const JsonNode& node, std::string& out) {
     if (node.kind != JsonNode::Kind::String) {
         return invalid_type(node, "a string");

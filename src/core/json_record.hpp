@@ -38,7 +38,9 @@ tl::unexpected<std::string> fault_within(std::string_view place, const JsonNode&
 // "invalid type: <value>, expected <what>", placed at the node.
 tl::unexpected<std::string> invalid_type(const JsonNode& node, std::string_view expected);
 
+Result<void> read_value(const JsonNode& node, bool& out);
 Result<void> read_value(const JsonNode& node, std::uint32_t& out);
+Result<void> read_value(const JsonNode& node, std::uint64_t& out);
 Result<void> read_value(const JsonNode& node, std::string& out);
 
 // null reads as "no value"; anything else must be the inner type.

@@ -35,11 +35,15 @@ using testing::TempDir;
 using Files = std::map<std::string, std::string>;
 
 // Every file under a folder by relative path: a link as "-> target", a file as its size and a
-// hash of its bytes (the demo's preview media would make a failure unreadable otherwise).
+// hash of its bytes (the demo's preview media would make a failure unreadable otherwise). The
+// backup sets that saves keep are left out; they are tested on their own.
 Files files_under(const fs::path& root) {
     Files files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = entry.path().lexically_relative(root).string();
+        if (name.starts_with("quickforge/backups/")) {
+            continue;
+        }
         if (entry.is_symlink()) {
             files[name] = "-> " + fs::read_symlink(entry.path()).string();
         } else if (entry.is_regular_file()) {
@@ -285,75 +289,100 @@ TEST(Faults, ReadOnlyAndFullFileSystemsFailCleanly) {
     const Files before = files_under(game);
     const auto full = run_cli(game, "reset_controls");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.out,
-              quoted((game / "controls.tmp").string() + ": No space left on device") + "\n");
+    // Whether the backup or the new file runs out of room first depends on how the file
+    // system counts its blocks; either way the reply says so and nothing changes.
+    EXPECT_TRUE(full.out.ends_with(": No space left on device\"\n")) << full.out;
     EXPECT_EQ(files_under(game), before);
 
     fs::remove(scratch / "mnt/filler");
     ASSERT_TRUE(mount.remount_read_only());
     const auto read_only = run_cli(game, "apply_outputs", apply_args(game, kGraphicsOp));
     EXPECT_EQ(read_only.status, 1);
-    EXPECT_EQ(read_only.out,
-              quoted((game / "graphics.tmp").string() + ": Read-only file system") + "\n");
+    // The backups folder is there since the full file system's try: the new set cannot be.
+    EXPECT_TRUE(read_only.out.starts_with("\"Could not keep a backup before saving: " +
+                                          (game / "quickforge/backups/").string()))
+        << read_only.out;
+    EXPECT_TRUE(read_only.out.ends_with(": Read-only file system\"\n")) << read_only.out;
     EXPECT_EQ(files_under(game), before);
 }
 
-// Killed at random moments during a large save: every file is always either its previous or its
-// new document, never empty or torn, and the next save that completes leaves no temporary file.
-TEST(Faults, KilledDuringALargeSaveNeverLeavesATornFile) {
+// Killed at random moments during a large save, a hundred times: every file is always either
+// what it held before or what the save writes, never empty or torn, and never a mix of the two
+// across files once the interrupted save is undone: the newest backup set says the save was
+// interrupted, and restoring it gives back exactly the files from before, with no temporary file
+// left anywhere.
+TEST(Faults, KilledDuringALargeSaveEveryFileIsWholeAndTheSaveCanBeUndone) {
     TempDir scratch;
     const fs::path game = scratch / "game";
     fs::create_directories(game / "mods");
     std::ofstream(game / "portable.txt") << "";
-    // The arguments stay under the 128 KiB the system allows one of them.
-    constexpr int kFiles = 120;
+    constexpr int kFiles = 60;
     const std::string pad(600, 'p');
+    const auto file_of = [](int i) { return "data/f" + std::to_string(1000 + i) + ".json"; };
     const auto ops_for = [&](int generation) {
         Json ops = Json::array();
         for (int i = 0; i < kFiles; ++i) {
-            const std::string file = "data/f" + std::to_string(1000 + i) + ".json";
-            ops.push_back({{"file", file},
+            ops.push_back({{"file", file_of(i)},
                            {"path", "generation"},
                            {"value", std::to_string(generation)},
                            {"type", "number"}});
-            ops.push_back({{"file", file}, {"path", "pad"}, {"value", pad}});
+            ops.push_back({{"file", file_of(i)}, {"path", "pad"}, {"value", pad}});
         }
         return apply_args(game, ops.dump());
     };
+    const auto contents = [&] {
+        std::map<std::string, std::string> bytes;
+        for (int i = 0; i < kFiles; ++i) bytes[file_of(i)] = read_bytes(game / file_of(i));
+        return bytes;
+    };
     ASSERT_EQ(run_cli(game, "apply_outputs", ops_for(0)).status, 0);
+    const std::map<std::string, std::string> zero = contents();
 
     // How long a whole save takes here, so that the kills land inside one.
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(run_cli(game, "apply_outputs", ops_for(0)).status, 0);
     const auto whole = std::chrono::steady_clock::now() - start;
-
     std::mt19937 random(20261215);
-    int killed_mid_save = 0;
-    for (int generation = 1; generation <= 40; ++generation) {
-        const pid_t pid = testing::start_cli(game, "apply_outputs", ops_for(generation));
-        std::uniform_int_distribution<long> delay(
-            0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+    std::uniform_int_distribution<long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+
+    int undone = 0;
+    for (int run = 1; run <= 100; ++run) {
+        SCOPED_TRACE("kill " + std::to_string(run));
+        const auto before = contents();
+        const pid_t pid = testing::start_cli(game, "apply_outputs", ops_for(1));
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        killed_mid_save += WIFSIGNALED(status) ? 1 : 0;
+        ::waitpid(pid, nullptr, 0);
 
-        for (int i = 0; i < kFiles; ++i) {
-            const fs::path file = game / ("data/f" + std::to_string(1000 + i) + ".json");
-            const auto document = parse_json(read_bytes(file));
-            ASSERT_TRUE(document.has_value()) << file << " is torn after kill " << generation;
-            const auto written = (*document)["generation"].get<int>();
-            EXPECT_TRUE(written >= 0 && written <= generation) << file;
-            EXPECT_EQ((*document)["pad"], pad) << file;
+        const std::string saved = R"({"generation": 1, "pad": ")" + pad + R"("})";
+        const std::string new_bytes =
+            to_output_form(parse_json(saved).value()).value();
+        for (const auto& [file, bytes] : contents()) {
+            ASSERT_TRUE(bytes == before.at(file) || bytes == new_bytes) << file << " is torn";
+        }
+        const auto listed = parse_json(run_cli(game, "list_backups").out).value_or(Json());
+        ASSERT_TRUE(listed.is_array() && !listed.empty());
+        if (listed[0]["outcome"] == "interrupted") {
+            const auto restored = run_cli(game, "restore_backup",
+                                          Json{{"id", listed[0]["id"]}}.dump());
+            ASSERT_EQ(restored.status, 0) << restored.out;
+            ASSERT_EQ(contents(), before);
+            ++undone;
+        } else if (contents() != before) {
+            // Not interrupted: the save completed, every file is new.
+            ASSERT_EQ(listed[0]["outcome"], "complete");
+            for (const auto& [file, bytes] : contents()) ASSERT_EQ(bytes, new_bytes) << file;
+        }
+        for (const auto& [name, bytes] : files_under(game)) {
+            ASSERT_FALSE(name.ends_with(".tmp")) << name << " was left behind";
+        }
+        // Back to the files of generation 0 for the next try, through a save of its own.
+        if (contents() != zero) {
+            ASSERT_EQ(run_cli(game, "apply_outputs", ops_for(0)).status, 0);
         }
     }
-    EXPECT_GT(killed_mid_save, 0) << "no kill landed inside a save";
-
-    ASSERT_EQ(run_cli(game, "apply_outputs", ops_for(99)).status, 0);
-    for (const auto& [name, bytes] : files_under(game)) {
-        EXPECT_FALSE(name.ends_with(".tmp")) << name << " was left behind";
-    }
+    EXPECT_GT(undone, 0) << "no kill landed inside a save";
 }
 
 }  // namespace

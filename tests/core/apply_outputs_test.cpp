@@ -37,15 +37,19 @@ void install(const TempDir& game, const Texts& ids) {
     }
 }
 
-// Every entry under a folder, by relative path: file bytes, or a mark for a folder.
+// Every entry under a folder, by relative path: file bytes, or a mark for a folder. The backups
+// that saves keep are left out: they are tested on their own.
 Snapshot snapshot(const fs::path& root) {
     Snapshot entries;
     if (!fs::exists(root)) {
         return entries;
     }
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        entries[fs::relative(entry.path(), root).string()] =
-            entry.is_directory() ? "<folder>" : read_bytes(entry.path());
+        const std::string name = fs::relative(entry.path(), root).string();
+        if (name == "quickforge" || name.starts_with("quickforge/backups")) {
+            continue;
+        }
+        entries[name] = entry.is_directory() ? "<folder>" : read_bytes(entry.path());
     }
     return entries;
 }
@@ -429,14 +433,13 @@ TEST(ApplyOutputs, FailsForTheEnableListWithoutInstalledMods) {
     game.write("mods/readme.txt", "");
     game.write("mods.json", R"({"enabled_mods": ["kvtr_cheats"]})");
     game.write("a.json", "{}");
-    Snapshot expected = snapshot(game.path());
-    expected["a.json"] = "{\n  \"k\": \"v\"\n}";  // sorted before mods.json, so written
+    const Snapshot before = snapshot(game.path());
     EXPECT_EQ(apply_outputs(game.path(), {set_op("z.json", "k", "v"),
                                           edit_op("mods.json", "enabled_mods", {"kvtr_cheats"}),
                                           set_op("a.json", "k", "v")})
                   .error(),
               "No .nrm mods found in \"" + (game / "mods").string() + "\".");
-    EXPECT_EQ(snapshot(game.path()), expected);
+    EXPECT_EQ(snapshot(game.path()), before);  // a.json, sorted before mods.json, too
 }
 
 TEST(ApplyOutputs, WritesTheOutputForm) {
@@ -537,10 +540,9 @@ TEST(ApplyOutputs, KeyPathsStayWithinWhatTheReaderTakesBack) {
     EXPECT_TRUE(parse_json(read_bytes(game / "mod_config/kvtr_cheats.json")).has_value());
 }
 
-// A failure part-way: files sorted before the failing one are written exactly as a run without
-// the fault writes them, the failing one and everything after it are untouched, and no
-// temporary file is left behind.
-TEST(ApplyOutputs, StopsAtTheFirstFailingFile) {
+// A failure part-way, whatever its kind: every file stays as it was (the files sorted before the
+// failing one too), the message names what failed, and no temporary file is left behind.
+TEST(ApplyOutputs, AFailingFileLeavesEveryFileAsItWas) {
     const auto lay_out = [](const TempDir& game) {
         install(game, {"kvtr_better_hud", "kvtr_cheats", "kvtr_skip_startup"});
         game.write("mod_config/kvtr_cheats.json", R"({"storage": {"all_keys": "On"}})");
@@ -593,11 +595,6 @@ TEST(ApplyOutputs, StopsAtTheFirstFailingFile) {
         std::vector<WriteOp> ops = common;
         ops.push_back(set_op(c.failing, "k", "v"));
 
-        TempDir clean;
-        lay_out(clean);
-        ASSERT_TRUE(apply_outputs(clean.path(), ops).has_value());
-        const Snapshot written = snapshot(clean.path());
-
         TempDir game;
         lay_out(game);
         c.break_it(game);
@@ -605,27 +602,12 @@ TEST(ApplyOutputs, StopsAtTheFirstFailingFile) {
         EXPECT_EQ(apply_outputs(game.path(), ops).error(),
                   (game / c.message_path).string() + ": " + c.reason);
         const Snapshot after = snapshot(game.path());
-
-        ASSERT_TRUE(after.contains("config/a.json"));
-        std::set<std::string> paths;
-        for (const Snapshot* s : {&before, &after, &written}) {
-            for (const auto& [path, bytes] : *s) {
-                paths.insert(path);
-            }
-        }
-        for (const std::string& path : paths) {
-            const auto in = [&](const Snapshot& s) {
-                const auto found = s.find(path);
-                return found == s.end() ? std::string("<absent>") : found->second;
-            };
-            // The folders on the way to the failing file are part of it, not files before it.
-            const bool on_the_way = c.failing.starts_with(path + "/");
-            if (path < c.failing && !on_the_way) {
-                EXPECT_EQ(in(after), in(written)) << path << " should be written";
-            } else {
-                EXPECT_EQ(in(after), in(before)) << path << " should be untouched";
-            }
-        }
+        Snapshot files_after = after;
+        Snapshot files_before = before;
+        // Folders made for the new files may stay; every file is as it was.
+        std::erase_if(files_after, [](const auto& entry) { return entry.second == "<folder>"; });
+        std::erase_if(files_before, [](const auto& entry) { return entry.second == "<folder>"; });
+        EXPECT_EQ(files_after, files_before);
         for (const auto& [path, bytes] : after) {
             EXPECT_FALSE(path.ends_with(".tmp") && bytes != "<folder>") << path << " left behind";
         }

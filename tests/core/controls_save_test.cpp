@@ -231,12 +231,12 @@ TEST_F(ControlsSaveTest, WriteFailuresNameTheFileThatFailed) {
     struct Case {
         const char* blocker;  // a folder where the program needs a file
         std::string message;
-        bool controls_written;
     };
+    // All or none: controls.json is not written when the bindings file cannot be.
     const Case cases[] = {
-        {"controls.tmp", root + "/controls.tmp: Is a directory", false},
-        {"quickforge/keybinds.tmp", root + "/quickforge/keybinds.tmp: Is a directory", true},
-        {"quickforge/keybinds.json", root + "/quickforge/keybinds.json: Is a directory", true},
+        {"controls.tmp", root + "/controls.tmp: Is a directory"},
+        {"quickforge/keybinds.tmp", root + "/quickforge/keybinds.tmp: Is a directory"},
+        {"quickforge/keybinds.json", root + "/quickforge/keybinds.json: Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blocker);
@@ -246,7 +246,7 @@ TEST_F(ControlsSaveTest, WriteFailuresNameTheFileThatFailed) {
         fs::create_directories(game / c.blocker / "inside");
 
         EXPECT_EQ(save(R"({"1": 4, "100": 5})").error(), c.message);
-        EXPECT_EQ(read_bytes(controls_file) != default_controls_json(), c.controls_written);
+        EXPECT_EQ(read_bytes(controls_file), default_controls_json());
         if (!fs::is_directory(saved_file)) {
             EXPECT_EQ(read_bytes(saved_file), kOldSaved);
         }

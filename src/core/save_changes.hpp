@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_output.hpp"
+#include "core/result.hpp"
+
+namespace tunewright {
+
+// One file a command changes, by its path relative to the game folder ("/" between components,
+// no "." or ".." components).
+struct FileChange {
+    enum class Kind { write, copy, remove };
+
+    std::string path;
+    Kind kind = Kind::write;
+    std::string bytes;             // write: the new content
+    std::filesystem::path source;  // copy: the file whose bytes become the new content
+};
+
+// How a staged file is put in place; tests stand in for the rename.
+using Commit = std::function<Result<void>(const StagedFile&)>;
+
+// Every change of a command, all or none, after a backup set of what the files held:
+// 1. every target is checked (a link or a folder in its place fails here, changing nothing);
+// 2. the backup set is made and flushed (a failure to make it changes nothing);
+// 3. every new file is written under its temporary name and flushed (a failure removes them all
+//    and leaves every target as it was; the set records "failed");
+// 4. the temporary files are renamed into place, and removed files deleted, one after another; a
+//    failure here puts back every file already replaced from the set ("rolled back");
+// 5. each folder that received a file is flushed once, the set records "complete", and sets
+//    beyond what is kept are removed.
+// A failure answers with the message of what failed, as writing that file alone would have.
+// Changes to the same path: the last one counts. No change at all makes no set.
+Result<void> save_changes(const std::filesystem::path& game_folder, std::string_view command,
+                          std::vector<FileChange> changes,
+                          const std::optional<std::string>& restores = std::nullopt,
+                          const Commit& commit = commit_staged);
+
+}  // namespace tunewright
