@@ -1,7 +1,7 @@
 // A bare WebKitGTK 4.1 window: the yardstick of the program's window. It loads a page from disk
 // (file://) into a plain web view in a 1280×960 window, and adds only what is asked for:
 //
-//   bare_window URL [--script FILE] [--hidden] [--filter FILE]
+//   bare_window URL [--script FILE] [--style FILE] [--hidden] [--filter FILE] [--trace]
 //
 //   --script FILE  injected at document start: the benchmark's stand-in for the program's bridge,
 //                  answering the page's calls with replies recorded from the program, so that the
@@ -10,12 +10,16 @@
 //                  "bench" (as the program shows its window only once the page has drawn)
 //   --filter FILE  content rules compiled into a filter before the page loads (as the program
 //                  narrows what the page may load from disk)
+//   --style FILE   a user style sheet, to take one part of the page's cost away (its fonts, say)
+//   --trace        prints "trace EVENT MICROSECONDS" lines on standard error, the clock being
+//                  CLOCK_MONOTONIC, for where the time goes between exec and the painted page
 //
 // Built by the benchmark only; never shipped.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +31,22 @@ namespace {
 struct Options {
     std::string url;
     std::string script;
+    std::string style;
     std::string filter_rules;
     bool hidden = false;
     bool filter = false;
+    bool trace = false;
 };
+
+bool tracing = false;
+
+void trace(const char* event) {
+    if (!tracing) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "trace %s %lld\n", event,
+                 static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+}
 
 struct Window {
     Options options;
@@ -52,6 +68,7 @@ bool read_whole(const char* path, std::string& out) {
 }
 
 void show(Window& bench) {
+    trace("show");
     gtk_widget_show_all(bench.window);
     gtk_window_present(GTK_WINDOW(bench.window));
 }
@@ -66,6 +83,7 @@ void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult* result, 
 }
 
 void load(Window& bench) {
+    trace("load");
     webkit_web_view_load_uri(bench.view, bench.options.url.c_str());
 }
 
@@ -80,6 +98,7 @@ void on_filter_compiled(GObject* store, GAsyncResult* result, gpointer data) noe
         gtk_main_quit();
         return;
     }
+    trace("filter-compiled");
     webkit_user_content_manager_add_filter(bench.content, filter);
     webkit_user_content_filter_unref(filter);
     load(bench);
@@ -107,6 +126,10 @@ bool parse_options(int argc, char** argv, Options& options) {
             options.hidden = true;
         } else if (arg == "--script" && i + 1 < argc) {
             if (!read_whole(argv[++i], options.script)) return false;
+        } else if (arg == "--style" && i + 1 < argc) {
+            if (!read_whole(argv[++i], options.style)) return false;
+        } else if (arg == "--trace") {
+            options.trace = true;
         } else if (arg == "--filter" && i + 1 < argc) {
             if (!read_whole(argv[++i], options.filter_rules)) return false;
             options.filter = true;
@@ -122,14 +145,24 @@ bool parse_options(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Window bench;
     if (!parse_options(argc, argv, bench.options)) {
-        std::fprintf(stderr, "usage: bare_window URL [--script FILE] [--hidden] [--filter FILE]\n");
+        std::fprintf(stderr, "usage: bare_window URL [--script FILE] [--style FILE] [--hidden] [--filter FILE] [--trace]\n");
         return 2;
     }
+    tracing = bench.options.trace;
+    trace("main");
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "bare_window: cannot open the display\n");
         return 1;
     }
+    trace("gtk-ready");
     bench.content = webkit_user_content_manager_new();
+    if (!bench.options.style.empty()) {
+        WebKitUserStyleSheet* style = webkit_user_style_sheet_new(
+            bench.options.style.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER,
+            nullptr, nullptr);
+        webkit_user_content_manager_add_style_sheet(bench.content, style);
+        webkit_user_style_sheet_unref(style);
+    }
     if (!bench.options.script.empty()) {
         WebKitUserScript* script = webkit_user_script_new(
             bench.options.script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -141,6 +174,11 @@ int main(int argc, char** argv) {
     g_signal_connect(bench.content, "script-message-received::bench", G_CALLBACK(on_page_message), &bench);
 
     bench.view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(bench.content));
+    g_signal_connect(bench.view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                         if (event == WEBKIT_LOAD_COMMITTED) trace("load-committed");
+                         if (event == WEBKIT_LOAD_FINISHED) trace("load-finished");
+                     }),
+                     nullptr);
     WebKitSettings* settings = webkit_web_view_get_settings(bench.view);
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
 

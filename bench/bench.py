@@ -359,7 +359,7 @@ def scaling_fixtures(build, work):
     ]
 
 
-def bench_scaling(build, work, runs):
+def bench_scaling(build, work, runs, count_instructions):
     results = []
     for index, (title, command, grows, builder) in enumerate(scaling_fixtures(build, work)):
         cases = []
@@ -376,12 +376,22 @@ def bench_scaling(build, work, runs):
                            "program_cpu_ms": summary(program["cpu"]),
                            "floor_wall_ms": summary(floor["wall"]),
                            "ratio_wall": paired_ratio(program["wall"], floor["wall"])})
+        if count_instructions:
+            for level, case in zip(levels, cases):
+                level["instructions"] = instructions(case.program, case.game, case.work)
         growth = [levels[i + 1]["program_wall_ms"]["median"] / levels[i]["program_wall_ms"]["median"]
                   for i in range(2)]
         cpu_growth = [levels[i + 1]["program_cpu_ms"]["median"] / max(levels[i]["program_cpu_ms"]["median"], 1e-3)
                       for i in range(2)]
-        results.append({"fixture": title, "grows": grows, "levels": levels,
-                        "growth_wall_per_x10": growth, "growth_cpu_per_x10": cpu_growth})
+        row = {"fixture": title, "grows": grows, "levels": levels,
+               "growth_wall_per_x10": growth, "growth_cpu_per_x10": cpu_growth}
+        # A process's fixed cost (start, libraries, built-in data) hides how the rest grows until
+        # the data is large. The instructions that the data adds from x10 to x100, over those it
+        # adds from x1 to x10, do not: 10 for linear work, 100 for quadratic.
+        counts = [level.get("instructions") for level in levels]
+        if all(counts) and counts[1] > counts[0]:
+            row["marginal_instruction_growth"] = (counts[2] - counts[1]) / (counts[1] - counts[0])
+        results.append(row)
     return results
 
 
@@ -423,7 +433,29 @@ def probe(build, display, argv, cwd, reference=None, capture=None, clicks=None, 
     lines = [line for line in result.stdout.splitlines() if line.startswith("{")]
     if not lines:
         raise SystemExit(f"paint_probe gave nothing: {result.stderr[-2000:]}")
-    return json.loads(lines[-1])
+    measured = json.loads(lines[-1])
+    # The bare window's own account of its start (--trace), on the probe's clock.
+    measured["trace_ms"] = {}
+    for line in result.stderr.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[0] == "trace":
+            measured["trace_ms"].setdefault(fields[1], (int(fields[2]) - measured["spawned_us"]) / 1000)
+    return measured
+
+
+def same_picture(a, b):
+    """The share of pixels on which two references agree (within the probe's tolerance)."""
+    def rows(path):
+        data = path.read_bytes()
+        header, pixels = data.split(b"\n", 1)
+        return pixels
+    pa, pb = rows(a), rows(b)
+    count = min(len(pa), len(pb)) // 4
+    same = 0
+    for i in range(0, count * 4, 4):
+        if all(abs(pa[i + c] - pb[i + c]) <= 10 for c in range(3)):
+            same += 1
+    return same / count if count else 0.0
 
 
 def stub_bridge(replies):
@@ -459,32 +491,39 @@ def bench_window(build, work, runs, wizard_clicks):
         for folder in folders]
     (work / "rules.json").write_text(json.dumps(rules))
     page = "file://" + str(DIST / "index.html")
-    bare = [str(build / "bare_window"), page, "--script", str(work / "stub.js")]
+    # The page's fonts, one after another until one is installed, and its key art, each taken
+    # away by a user style sheet to see what it costs.
+    (work / "one_font.css").write_text('* { font-family: "DejaVu Sans" !important; }\n')
+    (work / "no_art.css").write_text(".landing-card__art-img { visibility: hidden !important; }\n")
+    bare = [str(build / "bare_window"), page, "--trace", "--script", str(work / "stub.js")]
     variants = {
         "program": [str(build / "tunewright")],
         "bare": bare,
         "bare_hidden": bare + ["--hidden"],
         "bare_hidden_filter": bare + ["--hidden", "--filter", str(work / "rules.json")],
-        "blank": [str(build / "bare_window"), "data:text/html,<body style='background:%23204060'></body>"],
+        "bare_one_font": bare + ["--style", str(work / "one_font.css")],
+        "bare_no_art": bare + ["--style", str(work / "no_art.css")],
+        "blank": [str(build / "bare_window"), "data:text/html,<body style='background:%23204060'></body>",
+                  "--trace"],
     }
-    # The reference picture of the landing is the program's own; the bare window is captured too,
-    # so that its pictures (reference-bare.ppm, and -input.ppm after the clicks) can be compared.
+    # Each variant is timed against its own settled picture. The program's and the bare window's
+    # pictures are compared too (the same page should draw the same landing); their pictures,
+    # and those after the clicks to the wizard's first step, are kept as reference-*.ppm.
     references = {}
-    for name in ("program", "bare", "blank"):
+    for name in variants:
         with Xvfb() as x:
             references[name] = work / f"reference-{name}"
             probe(build, x.display, variants[name], game, capture=references[name],
-                  clicks=wizard_clicks if name != "blank" else None)
+                  clicks=wizard_clicks if name in ("program", "bare") else None)
     samples = {name: [] for name in variants}
     rng = random.Random(4)
     for _ in range(runs):
         order = list(variants)
         rng.shuffle(order)
         for name in order:
-            reference = references["blank" if name == "blank" else "program"]
             clicks = wizard_clicks if name in ("program", "bare") else None
             with Xvfb() as x:
-                samples[name].append(probe(build, x.display, variants[name], game, reference=reference,
+                samples[name].append(probe(build, x.display, variants[name], game, reference=references[name],
                                            clicks=clicks))
     results = {}
     for name, runs_of in samples.items():
@@ -492,22 +531,31 @@ def bench_window(build, work, runs, wizard_clicks):
         half = [r["half_ms"] for r in runs_of if r.get("half_ms") is not None]
         entry = {"painted_ms": summary(full) if full else None, "first_half_ms": summary(half) if half else None,
                  "missed": len(runs_of) - len(full)}
+        events = sorted({event for r in runs_of for event in r["trace_ms"]},
+                        key=lambda event: statistics.median(r["trace_ms"][event] for r in runs_of if event in r["trace_ms"]))
+        entry["trace_ms"] = {event: summary([r["trace_ms"][event] for r in runs_of if event in r["trace_ms"]])["median"]
+                             for event in events}
         for phase in ("settled", "after_input"):
             phases = [r[phase] for r in runs_of if phase in r]
             if phases:
                 entry[phase] = {
                     "main_hwm_mib": summary([p["main_hwm_kib"] / 1024 for p in phases]),
                     "tree_pss_mib": summary([p["tree_pss_kib"] / 1024 for p in phases]),
+                    "tree_uss_mib": summary([p["tree_uss_kib"] / 1024 for p in phases]),
+                    "tree_rss_mib": summary([p["tree_rss_kib"] / 1024 for p in phases]),
                     "processes": phases[-1]["processes"],
                 }
         results[name] = entry
+    results["bare"]["same_picture_as_program"] = same_picture(references["bare"], references["program"])
     base = results["bare"]
     for name, entry in results.items():
         if entry["painted_ms"] and base["painted_ms"]:
             entry["painted_vs_bare"] = entry["painted_ms"]["median"] / base["painted_ms"]["median"]
         for phase in ("settled", "after_input"):
             if phase in entry and phase in base:
-                entry[phase]["tree_pss_vs_bare"] = entry[phase]["tree_pss_mib"]["median"] / base[phase]["tree_pss_mib"]["median"]
+                for measure in ("tree_pss", "tree_uss", "tree_rss"):
+                    entry[phase][f"{measure}_vs_bare"] = (entry[phase][f"{measure}_mib"]["median"]
+                                                          / base[phase][f"{measure}_mib"]["median"])
                 entry[phase]["main_hwm_vs_bare"] = entry[phase]["main_hwm_mib"]["median"] / base[phase]["main_hwm_mib"]["median"]
     return results
 
@@ -537,27 +585,41 @@ def print_commands(rows, once):
 
 
 def print_scaling(rows):
-    print("\nScaling (program wall ms, median, at x1 / x10 / x100; growth per x10 step; goal <= 11)")
+    print("\nScaling (program wall ms, median, at x1 / x10 / x100; growth per x10 step, goal <= 11; the\n"
+          "instructions the data adds from x10 to x100 over those from x1 to x10: 10 linear, 100 quadratic)")
     for row in rows:
         levels = " / ".join(fmt(level["program_wall_ms"]["median"]) for level in row["levels"])
         growth = " / ".join(fmt(g, 1) for g in row["growth_wall_per_x10"])
         cpu = " / ".join(fmt(g, 1) for g in row["growth_cpu_per_x10"])
         ratio = " / ".join(fmt(level["ratio_wall"]["median"]) for level in row["levels"])
-        print(f"  {row['fixture']:<44} {levels:>26} ms   growth {growth:>11} (CPU {cpu})   vs floor {ratio}")
+        print(f"  {row['fixture']:<44} {levels:>26} ms   growth {growth:>11} (CPU {cpu})"
+              f"   marginal instr. {fmt(row.get('marginal_instruction_growth'), 1):>6}   vs floor {ratio}")
 
 
 def print_window(results):
-    print("\nWindow (exec -> landing painted, each run under its own Xvfb; memory after it settled)")
-    print(f"{'variant':<20}{'painted ms':>11}{'vs bare':>9}{'missed':>7}{'main HWM MiB':>14}{'tree PSS MiB':>14}"
-          f"{'vs bare':>9}{'wizard PSS MiB':>16}{'vs bare':>9}")
+    print("\nWindow: exec -> landing painted (each run under its own Xvfb), then the memory of the process tree\n"
+          "on the landing and on the wizard's first step with a clip: PSS, and USS (private pages, which\n"
+          "other programs on the machine do not change); medians, ratios to the bare window")
+    print(f"{'variant':<20}{'painted ms':>11}{'[p25-p75]':>14}{'vs bare':>8}{'main HWM':>10}"
+          f"{'PSS MiB':>9}{'vs bare':>8}{'USS MiB':>9}{'vs bare':>8}{'wizard PSS':>11}{'vs bare':>8}{'USS':>7}{'vs bare':>8}")
     for name, entry in results.items():
-        painted = entry["painted_ms"]["median"] if entry["painted_ms"] else None
+        painted = entry["painted_ms"] or {}
         settled = entry.get("settled", {})
-        keys = entry.get("after_input", {})
-        print(f"{name:<20}{fmt(painted, 0):>11}{fmt(entry.get('painted_vs_bare')):>9}{entry['missed']:>7}"
-              f"{fmt(settled.get('main_hwm_mib', {}).get('median'), 1):>14}"
-              f"{fmt(settled.get('tree_pss_mib', {}).get('median'), 1):>14}{fmt(settled.get('tree_pss_vs_bare')):>9}"
-              f"{fmt(keys.get('tree_pss_mib', {}).get('median'), 1):>16}{fmt(keys.get('tree_pss_vs_bare')):>9}")
+        wizard = entry.get("after_input", {})
+        spread = f"[{fmt(painted.get('p25'), 0)}-{fmt(painted.get('p75'), 0)}]" if painted else "-"
+        print(f"{name:<20}{fmt(painted.get('median'), 0):>11}{spread:>14}{fmt(entry.get('painted_vs_bare')):>8}"
+              f"{fmt(settled.get('main_hwm_mib', {}).get('median'), 1):>10}"
+              f"{fmt(settled.get('tree_pss_mib', {}).get('median'), 1):>9}{fmt(settled.get('tree_pss_vs_bare')):>8}"
+              f"{fmt(settled.get('tree_uss_mib', {}).get('median'), 1):>9}{fmt(settled.get('tree_uss_vs_bare')):>8}"
+              f"{fmt(wizard.get('tree_pss_mib', {}).get('median'), 1):>11}{fmt(wizard.get('tree_pss_vs_bare')):>8}"
+              f"{fmt(wizard.get('tree_uss_mib', {}).get('median'), 1):>7}{fmt(wizard.get('tree_uss_vs_bare')):>8}")
+    print("Where the bare windows' time goes (medians, ms after exec; painted as above):")
+    for name, entry in results.items():
+        if entry.get("trace_ms"):
+            print(f"  {name:<20}" + ", ".join(f"{event} {ms:.0f}" for event, ms in entry["trace_ms"].items()))
+    share = results.get("bare", {}).get("same_picture_as_program")
+    if share is not None:
+        print(f"The bare window's landing matches the program's on {share:.1%} of the sampled pixels.")
 
 
 def load_average():
@@ -595,7 +657,7 @@ def main():
         results["commands"], results["flush_folders_once"] = bench_commands(build, work / "commands", options.runs, options.quick)
         print_commands(results["commands"], results["flush_folders_once"])
     if "scaling" in options.only:
-        results["scaling"] = bench_scaling(build, work / "scaling", options.scale_runs)
+        results["scaling"] = bench_scaling(build, work / "scaling", options.scale_runs, not options.quick)
         print_scaling(results["scaling"])
     if "window" in options.only:
         results["window"] = bench_window(build, work / "window", options.window_runs, options.wizard_clicks.split(","))

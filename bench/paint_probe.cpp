@@ -205,20 +205,29 @@ long kib_field(const std::string& text, const std::string& key) {
 std::string memory_json(int root) {
     std::ostringstream json;
     const std::string status = read_text("/proc/" + std::to_string(root) + "/status");
-    long pss_total = 0;
+    // PSS shares each page among the processes that map it, so it also falls when unrelated
+    // processes (another WebKit program on the machine) map the same libraries; the private
+    // pages (USS) are the process's own whatever else runs.
+    long pss_total = 0, rss_total = 0, uss_total = 0;
     json << "{\"main_hwm_kib\":" << kib_field(status, "VmHWM") << ",\"main_rss_kib\":" << kib_field(status, "VmRSS")
          << ",\"processes\":[";
     bool first = true;
     for (const int pid : tree_of(root)) {
         const auto stat = proc_stat(pid);
-        const long pss = kib_field(read_text("/proc/" + std::to_string(pid) + "/smaps_rollup"), "Pss");
+        const std::string rollup = read_text("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        const long pss = kib_field(rollup, "Pss");
+        const long rss = kib_field(rollup, "Rss");
+        const long uss = kib_field(rollup, "Private_Clean") + kib_field(rollup, "Private_Dirty");
         if (!stat || pss < 0) continue;
         pss_total += pss;
+        rss_total += rss;
+        uss_total += uss;
         json << (first ? "" : ",") << "{\"name\":\"" << stat->name << "\",\"pss_kib\":" << pss
-             << ",\"cpu_ms\":" << stat->cpu_ms << "}";
+             << ",\"rss_kib\":" << rss << ",\"uss_kib\":" << uss << ",\"cpu_ms\":" << stat->cpu_ms << "}";
         first = false;
     }
-    json << "],\"tree_pss_kib\":" << pss_total << "}";
+    json << "],\"tree_pss_kib\":" << pss_total << ",\"tree_rss_kib\":" << rss_total
+         << ",\"tree_uss_kib\":" << uss_total << "}";
     return json.str();
 }
 
@@ -341,7 +350,9 @@ int main(int argc, char** argv) {
     const auto number = [](const std::optional<double>& value) {
         return value ? std::to_string(*value) : std::string("null");
     };
-    json << "{\"exited\":" << (exited ? "true" : "false") << ",\"changed_ms\":" << number(changed_ms)
+    const auto spawned_us = std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count();
+    json << "{\"exited\":" << (exited ? "true" : "false") << ",\"spawned_us\":" << spawned_us
+         << ",\"changed_ms\":" << number(changed_ms)
          << ",\"half_ms\":" << number(half_ms) << ",\"full_ms\":" << number(full_ms);
     if (!exited) {
         if (!options.capture.empty()) {
