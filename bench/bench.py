@@ -105,10 +105,16 @@ class Case:
         if status != 0:
             raise SystemExit(f"{self.name}: the program failed ({status}): {reply[:300]!r}")
         after = snapshot(self.game)
-        written = sorted(name for name, state in after.items()
+        changed = sorted(name for name, state in after.items()
                          if before.get(name) != state and not name.endswith(".tmp"))
+        # A save keeps what it replaces in a backup set named by the time it was made; a floor
+        # makes a set of its own each run, with the program's manifest bytes.
+        backups = "quickforge/backups/"
+        written = [name for name in changed if not name.startswith(backups)]
+        manifests = [name for name in changed if name.startswith(backups) and name.endswith("/manifest.json")]
         self.files = [(name, (self.game / name).read_bytes()) for name in written]
-        write_expected(self.expected, reply, self.files)
+        extra = [("backup-manifest", (self.game / manifests[-1]).read_bytes())] if manifests else []
+        write_expected(self.expected, reply, self.files + extra)
         self.reply = reply
         # Both must leave the same bytes: the program again (the folder is now in its steady
         # state) and the floor.
@@ -235,27 +241,7 @@ def bench_commands(build, work, runs, quick):
             if row["instructions_program"] and row["instructions_floor"]:
                 row["ratio_instructions"] = row["instructions_program"] / row["instructions_floor"]
         results.append(row)
-    # What flushing each folder once, after the last rename, would save on the writing commands.
-    once = []
-    for case in cases:
-        if case.files:
-            floor_once = case.floor + ["--folders-once"]
-            once_samples = {"once": [], "each": []}
-            rng = random.Random(2)
-            for _ in range(max(5, runs // 3)):
-                pair = [("once", floor_once), ("each", case.floor)]
-                rng.shuffle(pair)
-                for label, argv in pair:
-                    wall, _, _ = spawn(argv, case.game, case.work / "out-once")
-                    once_samples[label].append(wall)
-            once.append({
-                "command": case.name,
-                "flushes_each_folder_per_file": flushes(case.floor, case.game, case.work),
-                "flushes_each_folder_once": flushes(floor_once, case.game, case.work),
-                "floor_wall_ms_each": summary(once_samples["each"]),
-                "floor_wall_ms_once": summary(once_samples["once"]),
-            })
-    return results, once
+    return results
 
 
 # ---------- Scaling ----------
@@ -566,7 +552,7 @@ def fmt(value, digits=2):
     return "-" if value is None else f"{value:.{digits}f}"
 
 
-def print_commands(rows, once):
+def print_commands(rows):
     print("\nCommands on the demo folder (program against its floor; medians of interleaved runs, "
           "ratio quartiles in brackets)")
     print(f"{'command':<20}{'program ms':>11}{'floor ms':>10}{'wall ratio':>20}{'CPU ratio':>20}"
@@ -578,10 +564,6 @@ def print_commands(rows, once):
               f"{fmt(cpu['median']):>8} [{fmt(cpu['p25'])}-{fmt(cpu['p75'])}]"
               f"{fmt(row.get('ratio_instructions')):>13}"
               f"{row['flushes_program']:>5}/{row['flushes_floor']}")
-    for row in once:
-        print(f"  {row['command']}: the floor flushing each folder once makes "
-              f"{row['flushes_each_folder_once']} flushes instead of {row['flushes_each_folder_per_file']}: "
-              f"{fmt(row['floor_wall_ms_once']['median'])} ms instead of {fmt(row['floor_wall_ms_each']['median'])} ms")
 
 
 def print_scaling(rows):
@@ -654,8 +636,8 @@ def main():
                "commit": subprocess.run(["git", "-C", str(ROOT), "rev-parse", "--short", "HEAD"],
                                         capture_output=True, text=True).stdout.strip()}
     if "commands" in options.only:
-        results["commands"], results["flush_folders_once"] = bench_commands(build, work / "commands", options.runs, options.quick)
-        print_commands(results["commands"], results["flush_folders_once"])
+        results["commands"] = bench_commands(build, work / "commands", options.runs, options.quick)
+        print_commands(results["commands"])
     if "scaling" in options.only:
         results["scaling"] = bench_scaling(build, work / "scaling", options.scale_runs, not options.quick)
         print_scaling(results["scaling"])

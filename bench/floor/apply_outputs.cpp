@@ -1,16 +1,16 @@
 // Floor of apply_outputs: the operations parsed, the manifests parsed, the installed mods listed,
 // every target read and parsed where it exists (mods.json is rebuilt from the built-in lists
 // instead), every target replaced with the program's bytes, the reply printed.
-// Usage: floor_apply_outputs EXPECTED ARGS [--folders-once]
+// Usage: floor_apply_outputs EXPECTED ARGS
 #include "floor/floor.hpp"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     using namespace floor_program;
     const Expected expected = read_expected(argv[1]);
     parse_json(argv[2]);
     parse_manifests();
     sink = sink + list_folder("mods").size();
-    Writer writer(argc, argv);
+    Writer writer(expected);
     for (const auto& [file, bytes] : expected.files) {
         if (file == "mods.json") {
             parse_json(tunewright::default_mods_json());

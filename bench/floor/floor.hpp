@@ -116,6 +116,7 @@ inline std::vector<std::string> list_folder(const std::string& folder) {
 struct Expected {
     std::string reply;
     std::vector<std::pair<std::string, std::string>> files;
+    std::string backup_manifest;  // the program's last backup set's, the floor's sets' stand-in
 };
 
 inline Expected read_expected(const char* path) {
@@ -141,6 +142,8 @@ inline Expected read_expected(const char* path) {
         at += length;
         if (name == "reply") {
             expected.reply = std::move(bytes);
+        } else if (name == "backup-manifest") {
+            expected.backup_manifest = std::move(bytes);
         } else {
             expected.files.emplace_back(std::move(name), std::move(bytes));
         }
@@ -169,64 +172,114 @@ inline void sync_folder(const std::string& folder) {
     }
 }
 
-// How the folders are flushed after the renames: after each one, as the program does today, or
-// each folder once after the last one, the least that still keeps every completed write.
+inline void write_flushed(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        die("cannot create " + path + ": " + std::strerror(errno));
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            die("cannot write " + path);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        die("cannot flush " + path);
+    }
+}
+
+// The file beside `path` that its new bytes are written to before the rename (extension "tmp").
+inline std::string temporary_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (has_extension ? path.substr(0, dot) : path) + ".tmp";
+}
+
+// Written flushed under its temporary name, renamed onto the target, its folder flushed.
+inline void replace_flushed(const std::string& path, std::string_view bytes) {
+    write_flushed(temporary_of(path), bytes);
+    if (::rename(temporary_of(path).c_str(), path.c_str()) != 0) {
+        die("cannot rename onto " + path);
+    }
+    sync_folder(folder_of(path));
+}
+
+inline constexpr const char* kBackups = "quickforge/backups";
+
+// The program's way of saving, less its checks and its hashing: a backup set first (a copy of
+// every target that exists, each flushed, then the set's manifest and the backups folder), then
+// every new file written and flushed under its temporary name, the renames, each folder that
+// received a file flushed once, the manifest replaced with the outcome, and the set of the run
+// before removed (the program removes one old set per save once it keeps its most).
 class Writer {
 public:
-    explicit Writer(int argc, char** argv) {
-        for (int i = 1; i < argc; ++i) {
-            if (std::string_view(argv[i]) == "--folders-once") {
-                folders_once_ = true;
-            }
-        }
-    }
+    explicit Writer(const Expected& expected) : expected_(expected) {}
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // The program's way of replacing a file: a temporary file beside it (extension "tmp"),
-    // flushed, then renamed onto the target.
-    void replace(const std::string& path, std::string_view bytes) {
-        const std::size_t slash = path.rfind('/');
-        const std::size_t dot = path.rfind('.');
-        const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-        const std::string temporary = (has_extension ? path.substr(0, dot) : path) + ".tmp";
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            die("cannot create " + temporary + ": " + std::strerror(errno));
-        }
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) {
-                die("cannot write " + temporary);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd) != 0 || ::close(fd) != 0) {
-            die("cannot flush " + temporary);
-        }
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
-            die("cannot rename onto " + path);
-        }
-        const std::string folder = folder_of(path);
-        if (!folders_once_) {
-            sync_folder(folder);
-        } else if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) {
-            folders_.push_back(folder);
-        }
-    }
+    void replace(const std::string& path, std::string_view bytes) { changes_.emplace_back(path, bytes); }
 
     // Before the reply: a command has not completed until its writes are durable.
     void finish() {
-        for (const std::string& folder : folders_) {
+        if (changes_.empty()) {
+            return;
+        }
+        const std::vector<std::string> earlier = own_sets();
+        ::mkdir("quickforge", 0777);
+        ::mkdir(kBackups, 0777);
+        const std::string set = std::string(kBackups) + "/floor-" + std::to_string(::getpid());
+        if (::mkdir(set.c_str(), 0777) != 0 && errno != EEXIST) {
+            die("cannot make " + set);
+        }
+        for (std::size_t i = 0; i < changes_.size(); ++i) {
+            std::string previous;
+            if (read_file(changes_[i].first, previous)) {
+                write_flushed(set + "/" + std::to_string(i + 1) + ".copy", previous);
+            }
+        }
+        replace_flushed(set + "/manifest.json", expected_.backup_manifest);
+        sync_folder(kBackups);
+        std::vector<std::string> folders;
+        for (const auto& [path, bytes] : changes_) {
+            write_flushed(temporary_of(path), bytes);
+        }
+        for (const auto& [path, bytes] : changes_) {
+            if (::rename(temporary_of(path).c_str(), path.c_str()) != 0) {
+                die("cannot rename onto " + path);
+            }
+            if (std::find(folders.begin(), folders.end(), folder_of(path)) == folders.end()) {
+                folders.push_back(folder_of(path));
+            }
+        }
+        for (const std::string& folder : folders) {
             sync_folder(folder);
         }
-        folders_.clear();
+        replace_flushed(set + "/manifest.json", expected_.backup_manifest);
+        for (const std::string& old : earlier) {
+            for (const std::string& name : list_folder(old)) {
+                ::unlink((old + "/" + name).c_str());
+            }
+            ::rmdir(old.c_str());
+        }
+        changes_.clear();
     }
 
 private:
-    bool folders_once_ = false;
-    std::vector<std::string> folders_;
+    std::vector<std::string> own_sets() const {
+        std::vector<std::string> sets;
+        for (const std::string& name : list_folder(kBackups)) {
+            if (name.starts_with("floor-")) {
+                sets.push_back(std::string(kBackups) + "/" + name);
+            }
+        }
+        return sets;
+    }
+
+    const Expected& expected_;
+    std::vector<std::pair<std::string, std::string_view>> changes_;
 };
 
 }  // namespace floor_program

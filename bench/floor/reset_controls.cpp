@@ -2,11 +2,11 @@
 // printed.
 #include "floor/floor.hpp"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     using namespace floor_program;
     const Expected expected = read_expected(argv[1]);
     require_game_folder();
-    Writer writer(argc, argv);
+    Writer writer(expected);
     writer.replace("controls.json", tunewright::default_controls_json());
     writer.finish();
     print_reply(expected);
