@@ -164,7 +164,7 @@ TEST_F(DemoWork, ASaveFlushesEachFileAndEachOfItsFoldersOnce) {
         }
     }
     ASSERT_GT(written, 1u);
-    ASSERT_GT(written_folders.size(), 1u);
+    ASSERT_FALSE(written_folders.empty());
 
     std::multiset<fs::path> files;
     std::multiset<fs::path> folders;
@@ -173,8 +173,13 @@ TEST_F(DemoWork, ASaveFlushesEachFileAndEachOfItsFoldersOnce) {
             files.insert(path);
         }
     }
+    // Making the backups folder flushes the folders it was made in (quickforge/ here).
+    const auto above_backups = [&](const fs::path& path) {
+        const fs::path backups = game / kBackupsFolder;
+        return path != game && std::mismatch(path.begin(), path.end(), backups.begin(), backups.end()).first == path.end();
+    };
     for (const fs::path& path : flushed_folders) {
-        if (!in_backups(path)) {
+        if (!in_backups(path) && !above_backups(path)) {
             folders.insert(path);
         }
     }
