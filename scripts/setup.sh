@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root) and builds into build/.
 # Quick when everything is already there: apt is only asked when a package is missing.
-# Usage: setup.sh [--tests] [--packages | --no-build] [TARGET...]
+# Usage: setup.sh [--tests] [--bench] [--packages | --no-build] [TARGET...]
 #   --tests     also install what the tests run with
+#   --bench     also install what the benchmark (scripts/bench.sh) runs with
 #   --packages  only install what building the packages needs (scripts/package.sh builds them)
 #   --no-build  install only
 #   TARGET      build only these (default: everything)
@@ -21,10 +22,12 @@ packages=(
     scdoc librsvg2-bin gzip dpkg-dev file
 )
 tests=0
+bench=0
 build=1
 while [[ "${1:-}" == --* ]]; do
     case $1 in
         --tests) tests=1 ;;
+        --bench) bench=1 ;;
         --packages | --no-build) build=0 ;;
         *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
     esac
@@ -41,6 +44,12 @@ if ((tests)); then
     # runtimes (libFuzzer, ASan, UBSan: libclang_rt.fuzzer-x86_64.a and the others) and the
     # symbolizer that puts file names and lines into their reports.
     packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
+
+if ((bench)); then
+    # The harness, the window under its own X server and session bus, the screen probe's X
+    # libraries (clicks through XTest), and the counters: instructions and flushes.
+    packages+=(python3 xvfb dbus libx11-dev libxtst-dev valgrind strace)
 fi
 
 missing=()

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <set>
 
 #include "core/file_io.hpp"
 #include "core/file_output.hpp"
 #include "core/json_reader.hpp"
+#include "core/list_edits.hpp"
 #include "core/mod_settings.hpp"
 #include "core/mods_list.hpp"
 #include "core/save_changes.hpp"
@@ -101,31 +101,107 @@ std::optional<double> parse_finite_float(const std::string& text) {
     return value;
 }
 
-void apply_list_edit(Json& list, const WriteOp& op) {
-    if (!list.is_array()) {
-        list = Json::array();
+// Where a dotted key path ends, its pieces already split (see navigate_to_parent).
+KeySlot navigate_pieces(Json& document, const std::vector<std::string>& pieces) {
+    if (!document.is_object()) {
+        document = Json::object();
     }
-    Json::array_t& items = list.get_ref<Json::array_t&>();
-    if (op.remove) {
-        const std::set<std::string_view> removed(op.remove->begin(), op.remove->end());
-        std::erase_if(items, [&](const Json& element) {
-            return element.is_string() && removed.contains(element.get_ref<const std::string&>());
-        });
-    }
-    if (op.add) {
-        std::set<std::string> present;
-        for (const Json& element : items) {
-            if (element.is_string()) {
-                present.insert(element.get<std::string>());
-            }
+    Json* current = &document;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        Json& child = (*current)[pieces[i]];
+        if (!child.is_object()) {
+            child = Json::object();
         }
-        for (const std::string& text : *op.add) {
-            if (present.insert(text).second) {
-                items.emplace_back(text);
-            }
-        }
+        current = &child;
     }
+    return KeySlot{current, pieces.back()};
 }
+
+// The pieces of the key path an operation writes at; nothing when it names no key, and the
+// operation is skipped.
+std::optional<std::vector<std::string>> operation_target(const WriteOp& op, OutputFileKind kind) {
+    std::string key_path = op.path.value_or("");
+    if (kind == OutputFileKind::ModSettings && !key_path.empty() &&
+        !key_path.starts_with(kStoragePrefix)) {
+        key_path.insert(0, kStoragePrefix);
+    }
+    std::vector<std::string> pieces = split_key_path(key_path);
+    // In a mod's settings, "storage." or a path of dots would name the storage object itself,
+    // and writing there would wipe every setting of the mod; such an operation names no setting,
+    // so it is skipped like any other path without a key.
+    const std::size_t least = kind == OutputFileKind::ModSettings && !op.path.value_or("").empty() ? 2 : 1;
+    if (pieces.size() < least) {
+        return std::nullopt;
+    }
+    return pieces;
+}
+
+bool starts_with(const std::vector<std::string>& pieces, const std::vector<std::string>& prefix) {
+    return pieces.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), pieces.begin());
+}
+
+// A file's operations applied in order. A list stays open for further edits (see ListEdits)
+// until an operation could reach it: one at the list's own key path or above it, which would
+// replace it, or below it, which would turn it into an object. The document ends up exactly as
+// if each operation had been applied on its own.
+class OperationRun {
+public:
+    OperationRun(Json& document, OutputFileKind kind) : document_(document), kind_(kind) {}
+    OperationRun(const OperationRun&) = delete;
+    OperationRun& operator=(const OperationRun&) = delete;
+
+    void apply(const WriteOp& op) {
+        const auto pieces = operation_target(op, kind_);
+        if (!pieces) {
+            return;
+        }
+        if (op.is_list_edit()) {
+            if (const auto open = open_.find(*pieces); open != open_.end()) {
+                open->second.apply(op);
+                return;
+            }
+        }
+        close_lists_in_reach(*pieces);
+        const KeySlot slot = navigate_pieces(document_, *pieces);
+        Json& value = (*slot.parent)[slot.key];
+        if (op.is_list_edit()) {
+            open_.emplace(*pieces, ListEdits(value)).first->second.apply(op);
+        } else {
+            value = convert_value(op.value, op.type);
+        }
+    }
+
+    // Writes the open lists back into the document.
+    void finish() {
+        for (auto& [pieces, list] : open_) {
+            list.write_back();
+        }
+        open_.clear();
+    }
+
+private:
+    using Pieces = std::vector<std::string>;
+
+    void close_lists_in_reach(const Pieces& pieces) {
+        Pieces above;
+        for (const std::string& piece : pieces) {
+            above.push_back(piece);
+            if (const auto open = open_.find(above); open != open_.end()) {
+                open->second.write_back();
+                open_.erase(open);
+            }
+        }
+        // The lists below the path sort right after it.
+        for (auto open = open_.lower_bound(pieces); open != open_.end() && starts_with(open->first, pieces);) {
+            open->second.write_back();
+            open = open_.erase(open);
+        }
+    }
+
+    Json& document_;
+    OutputFileKind kind_;
+    std::map<Pieces, ListEdits> open_;
+};
 
 void keep_settings_keys_only(Json& document) {
     if (!document.is_object()) {
@@ -216,9 +292,11 @@ Result<std::string> plan_file(const fs::path& output_root, const PlannedFile& pl
             }
             document = std::move(*read);
         }
+        OperationRun run(document, kind);
         for (const WriteOp& op : planned.ops) {
-            apply_operation(document, op, kind);
+            run.apply(op);
         }
+        run.finish();
         if (kind == OutputFileKind::ModSettings) {
             keep_settings_keys_only(document);
         }
@@ -318,18 +396,7 @@ std::optional<KeySlot> navigate_to_parent(Json& document, std::string_view key_p
     if (pieces.empty()) {
         return std::nullopt;
     }
-    if (!document.is_object()) {
-        document = Json::object();
-    }
-    Json* current = &document;
-    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-        Json& child = (*current)[pieces[i]];
-        if (!child.is_object()) {
-            child = Json::object();
-        }
-        current = &child;
-    }
-    return KeySlot{current, std::move(pieces.back())};
+    return navigate_pieces(document, pieces);
 }
 
 Json convert_value(const std::optional<std::string>& value,
@@ -354,28 +421,9 @@ Json convert_value(const std::optional<std::string>& value,
 }
 
 void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind) {
-    std::string key_path = op.path.value_or("");
-    if (kind == OutputFileKind::ModSettings && !key_path.empty()) {
-        if (!key_path.starts_with(kStoragePrefix)) {
-            key_path.insert(0, kStoragePrefix);
-        }
-        // "storage." or a path of dots would name the storage object itself, and writing there
-        // would wipe every setting of the mod; such an operation names no setting, so it is
-        // skipped like any other path without a key.
-        if (split_key_path(key_path).size() < 2) {
-            return;
-        }
-    }
-    if (op.is_list_edit()) {
-        if (const auto slot = navigate_to_parent(document, key_path)) {
-            apply_list_edit((*slot->parent)[slot->key], op);
-        }
-        return;
-    }
-    Json converted = convert_value(op.value, op.type);
-    if (const auto slot = navigate_to_parent(document, key_path)) {
-        (*slot->parent)[slot->key] = std::move(converted);
-    }
+    OperationRun run(document, kind);
+    run.apply(op);
+    run.finish();
 }
 
 Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,

@@ -10,9 +10,11 @@ tl::expected<RuntimeBootstrap, ErrorList> bootstrap_runtime(const Environment& e
     if (!root) {
         return tl::unexpected(std::move(root.error()));
     }
+    // Parsing the built-in manifests is most of this command's work: once is enough for both.
+    const Registry registry = load_registry();
     RuntimeBootstrap result;
-    result.mod_config_drift = check_mod_config_drift(*root, load_registry());
-    result.version_note = version_note(*root, load_registry());
+    result.mod_config_drift = check_mod_config_drift(*root, registry);
+    result.version_note = version_note(*root, registry);
     result.portable_root = std::move(*root);
     return result;
 }

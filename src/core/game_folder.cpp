@@ -1,6 +1,7 @@
 #include "core/game_folder.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "core/file_io.hpp"
 #include "core/text.hpp"
@@ -79,11 +80,11 @@ bool same_folder(const fs::path& a, const fs::path& b) { return components(a) ==
 
 std::vector<fs::path> distinct_search_candidates(const Environment& env) {
     std::vector<fs::path> distinct;
+    // Each folder is taken apart once: splitting every pair anew cost every command more than
+    // reading one of its files.
+    std::set<std::vector<fs::path>> seen;
     for (fs::path& candidate : search_candidates(env)) {
-        const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const fs::path& done) {
-            return same_folder(done, candidate);
-        });
-        if (!seen) {
+        if (seen.insert(components(candidate)).second) {
             distinct.push_back(std::move(candidate));
         }
     }

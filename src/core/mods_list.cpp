@@ -1,12 +1,12 @@
 #include "core/mods_list.hpp"
 
 #include <algorithm>
-#include <set>
 #include <string_view>
 
 #include "core/embedded.hpp"
 #include "core/json_reader.hpp"
 #include "core/json_record.hpp"
+#include "core/list_edits.hpp"
 #include "core/text.hpp"
 
 namespace tunewright {
@@ -85,22 +85,17 @@ Result<Json> apply_mods_json_writes(const fs::path& output_root, const std::vect
         return fail(fixed_order.error());
     }
 
+    Json list = *enabled;
+    ListEdits edits(list);
     for (const WriteOp& op : ops) {
-        if (op.path != "enabled_mods") {
-            continue;
+        if (op.path == "enabled_mods") {
+            edits.apply(op);
         }
-        if (op.remove) {
-            const std::set<std::string_view> removed(op.remove->begin(), op.remove->end());
-            std::erase_if(*enabled, [&](const std::string& id) { return removed.contains(id); });
-        }
-        if (op.add) {
-            std::set<std::string> present(enabled->begin(), enabled->end());
-            for (const std::string& id : *op.add) {
-                if (present.insert(id).second) {
-                    enabled->push_back(id);
-                }
-            }
-        }
+    }
+    edits.write_back();
+    enabled->clear();
+    for (const Json& id : list) {
+        enabled->push_back(id.get<std::string>());
     }
     // The game cannot load a mod whose file is gone; listing it would only confuse it.
     std::erase_if(*enabled, [&](const std::string& id) {

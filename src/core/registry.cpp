@@ -1,5 +1,6 @@
 #include "core/registry.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <sstream>
 
@@ -140,7 +141,14 @@ std::optional<ModManifest> parse_manifest(std::string_view text) {
     return result;
 }
 
+namespace {
+std::atomic<std::size_t> loads{0};
+}  // namespace
+
+std::size_t registry_loads() { return loads.load(); }
+
 Registry load_registry() {
+    ++loads;
     Registry registry;
     for (std::string_view text : builtin_manifest_texts()) {
         if (auto manifest = parse_manifest(text)) {

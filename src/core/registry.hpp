@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,6 +33,10 @@ std::optional<ModManifest> parse_manifest(std::string_view text);
 
 // The registry built afresh from the built-in manifests; unreadable ones are left out silently.
 Registry load_registry();
+
+// How many times this process has built the registry. Parsing the manifests is most of what the
+// lighter commands cost, so a command builds it once at most and passes it on.
+std::size_t registry_loads();
 
 // "mod_config/<id>.json" (backslashes count as slashes) gives the id; anything else nothing.
 std::optional<std::string> mod_id_from_config_file(std::string_view path);

@@ -1,5 +1,6 @@
 #include "core/text.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 namespace tunewright {
@@ -53,6 +54,15 @@ std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i) {
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+        // Settings files are nearly all ASCII: eight bytes at a time while none has its top bit
+        // set, so every file read is checked at the cost of a copy rather than of a decoder.
+        if (std::uint64_t word = 0; i + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const std::size_t length = utf8_sequence_length(bytes, i);
         if (length == 0) {
             return false;

@@ -452,6 +452,53 @@ TEST(ApplyOutputs, WritesTheOutputForm) {
               "{\n  \"a\": 1000.0,\n  \"b\": {\n    \"c\": 2,\n    \"d\": 1\n  },\n  \"e\": []\n}");
 }
 
+// The operations of one file are applied in their order, each on what the ones before it left,
+// also where edits of one list are interleaved with other operations that reach it or not.
+TEST(ApplyOutputs, OperationsOfOneFileApplyInTurn) {
+    struct Case {
+        const char* name;
+        std::vector<WriteOp> ops;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"edits of one list in turn",
+         {edit_op("f.json", "k", {"a"}), edit_op("f.json", "k", {"b"}), edit_op("f.json", "k", {}, {"a"}),
+          edit_op("f.json", "k", {"a", "b"})},
+         R"({"k": ["b", "a"]})"},
+        {"other keys between the edits",
+         {edit_op("f.json", "k", {"x"}), set_op("f.json", "other", "1"), edit_op("f.json", "k", {"y"})},
+         R"({"k": ["x", "y"], "other": "1"})"},
+        {"two lists at once",
+         {edit_op("f.json", "a", {"x"}), edit_op("f.json", "b", {"y"}), edit_op("f.json", "a", {}, {"x"})},
+         R"({"a": [], "b": ["y"]})"},
+        {"the list replaced by a set, then edited again",
+         {edit_op("f.json", "k", {"x"}), set_op("f.json", "k", "text"), edit_op("f.json", "k", {"y"})},
+         R"({"k": ["y"]})"},
+        {"a set below the list makes it an object",
+         {edit_op("f.json", "k", {"x"}), set_op("f.json", "k.sub", "1")},
+         R"({"k": {"sub": "1"}})"},
+        {"a set above the list replaces it",
+         {edit_op("f.json", "a.k", {"x"}), set_op("f.json", "a", "5"), edit_op("f.json", "a.k", {"y"})},
+         R"({"a": {"k": ["y"]}})"},
+        {"a list edit below another list",
+         {edit_op("f.json", "a", {"x"}), edit_op("f.json", "a.b", {"y"})},
+         R"({"a": {"b": ["y"]}})"},
+        {"a list beside a longer key of the same start stays",
+         {edit_op("f.json", "a", {"x"}), set_op("f.json", "ab", "1"), edit_op("f.json", "a", {"y"})},
+         R"({"a": ["x", "y"], "ab": "1"})"},
+    };
+    for (const Case& c : cases) {
+        TempDir game;
+        game.write("f.json", R"({"k": "before"})");
+        ASSERT_TRUE(apply_outputs(game.path(), c.ops).has_value()) << c.name;
+        Json expected = parse_json(c.expected).value();
+        if (!expected.contains("k")) {
+            expected["k"] = "before";
+        }
+        EXPECT_EQ(parse_file(game / "f.json"), expected) << c.name;
+    }
+}
+
 TEST(ApplyOutputs, DotSlashTextIsAnotherFileOfThePlanWrittenFirst) {
     TempDir game;
     game.write("a.json", R"({"kept": true})");

@@ -26,6 +26,19 @@ TEST(Utf8, ValidAndInvalidSequences) {
     }
 }
 
+// Long ASCII runs are checked a word at a time: a fault right after such a run, or a sequence
+// that straddles two words, is found like any other.
+TEST(Utf8, FaultsAfterLongAsciiRuns) {
+    for (const std::size_t run : {7u, 8u, 9u, 15u, 16u, 17u}) {
+        const std::string ascii(run, 'a');
+        EXPECT_TRUE(is_valid_utf8(ascii)) << run;
+        EXPECT_FALSE(is_valid_utf8(ascii + "\xFF" + ascii)) << run;
+        EXPECT_FALSE(is_valid_utf8(ascii + "\xE2\x82")) << run;  // truncated at the end
+        EXPECT_TRUE(is_valid_utf8(ascii + "\xF0\x9F\x8E\xAE" + ascii)) << run;
+        EXPECT_FALSE(is_valid_utf8(ascii + "\xED\xA0\x80" + ascii)) << run;  // surrogate
+    }
+}
+
 TEST(DecimalU32, AcceptsOnlyUnsignedDecimalThatFits) {
     struct Case {
         const char* text;
