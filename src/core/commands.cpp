@@ -11,6 +11,7 @@
 #include "core/json_reader.hpp"
 #include "core/json_record.hpp"
 #include "core/text.hpp"
+#include "core/wizard_lint.hpp"
 #include "core/wizard_load.hpp"
 #include "core/write_op.hpp"
 
@@ -109,6 +110,16 @@ Reply handle_load_wizard(const Json&, const Environment& env) {
     return success(to_ordered_json(*result));
 }
 
+Reply handle_lint_wizard(const Json&, const Environment& env) {
+    auto result = lint_wizard(env);
+    if (!result) {
+        return failure(result.error());
+    }
+    Reply reply = success(to_ordered_json(*result));
+    reply.reports_errors = has_errors(*result);
+    return reply;
+}
+
 Reply handle_apply_outputs(const Json& args, const Environment&) {
     const auto output_root =
         take_argument<std::filesystem::path>(args, "apply_outputs", "outputRoot");
@@ -165,6 +176,7 @@ const Command kCommands[] = {
     {"load_controls", handle_load_controls, false},
     {"save_keybinds", handle_save_keybinds, false},
     {"reset_controls", handle_reset_controls, false},
+    {"lint_wizard", handle_lint_wizard, true},
 };
 
 }  // namespace

@@ -31,6 +31,13 @@ struct Services {
     const PageAccess& access;
 };
 
+// The back-end commands the page calls. The dispatcher serves more (the pack checker, which only
+// the command-line companion runs); a page that one injected script took over gets nothing
+// beyond what the page itself needs.
+constexpr std::string_view kPageCommands[] = {"bootstrap_runtime", "load_wizard",
+                                              "apply_outputs",     "load_controls",
+                                              "save_keybinds",     "reset_controls"};
+
 // Commands that write into a folder the page names, and the argument that names it. The
 // command-line companion's user names any folder on purpose; the page, which one injected script
 // could take over, may only name the game folder or the wizard's folder.
@@ -82,6 +89,10 @@ std::string text_of(const Json& message, std::string_view field) {
 
 Result<Reply> run_command(Services& services, const Json& message) {
     const std::string command = text_of(message, "command");
+    if (std::find(std::begin(kPageCommands), std::end(kPageCommands), command) ==
+        std::end(kPageCommands)) {
+        return fail("command " + command + " not found");
+    }
     const auto given = message.find("args");
     const Json args = given != message.end() ? *given : Json::object();
     if (auto refused = refusal(services.access, command, args)) {
