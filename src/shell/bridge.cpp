@@ -34,9 +34,10 @@ struct Services {
 // The back-end commands the page calls. The dispatcher serves more (the pack checker, which only
 // the command-line companion runs); a page that one injected script took over gets nothing
 // beyond what the page itself needs.
-constexpr std::string_view kPageCommands[] = {"bootstrap_runtime", "load_wizard",
-                                              "apply_outputs",     "load_controls",
-                                              "save_keybinds",     "reset_controls"};
+constexpr std::string_view kPageCommands[] = {
+    "bootstrap_runtime", "load_wizard",    "apply_outputs", "load_controls",
+    "save_keybinds",     "reset_controls", "list_backups",  "restore_backup",
+};
 
 // Commands that write into a folder the page names, and the argument that names it. The
 // command-line companion's user names any folder on purpose; the page, which one injected script
