@@ -8,21 +8,31 @@
 #   json keybind_actions   a whole key catalogue; put there beside the demo wizard
 #   json lint_wizard       what lint_wizard answers for the example just above it
 #   json load_wizard       what load_wizard answers for the example just above it (a failure)
-# An example without an answer block must load and lint with nothing to find. Answers are
-# compared as JSON, with the game folder written as /home/me/games/Quickforge.
+# An example without an answer block must load and lint with nothing to find; an example that
+# loads must also pass the editor schemas. Answers are compared as JSON, with the game folder
+# written as /home/me/games/Quickforge.
 import json
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import tomllib
 from pathlib import Path
+
+from jsonschema import Draft202012Validator
 
 cli = Path(sys.argv[1])
 root = Path(sys.argv[2])
 page = root / "docs/authoring.md"
 shown_game = "/home/me/games/Quickforge"
 failures = []
+# An example that loads is also one the editor schemas accept.
+schemas = {
+    kind: Draft202012Validator(json.loads((root / "schemas" / name).read_text()))
+    for kind, name in [("wizard", "wizard.schema.json"),
+                       ("keybind_actions", "keybind_actions.schema.json")]
+}
 
 fence = re.compile(r"^```(\w+)(?:[ \t]+(\S+))?[ \t]*\n(.*?)^```[ \t]*$", re.S | re.M)
 blocks = []
@@ -71,6 +81,11 @@ with tempfile.TemporaryDirectory() as scratch:
             if status != 0:
                 failures.append(f"{where}: does not load: {out.strip()}")
                 continue
+        if command == "lint_wizard":
+            document = tomllib.loads(text) if kind == "wizard" else json.loads(text)
+            for error in schemas[kind].iter_errors(document):
+                place = "/".join(map(str, error.absolute_path))
+                failures.append(f"{where}: the schema refuses {place}: {error.message}")
         status, out = run(game, command)
         try:
             actual = json.loads(out)
