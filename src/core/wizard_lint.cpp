@@ -475,6 +475,7 @@ private:
                 "No step is shown before the first answer, so the wizard cannot start.");
             return;
         }
+        std::size_t hiding_budget = kMaxHidingTestsPerWizard;
         for (std::size_t s = 0; s < wizard_.steps.size(); ++s) {
             if (!visibility.step_shown[s]) {
                 warning(s, std::nullopt, places_.step_key(s, "show_if"),
@@ -489,7 +490,8 @@ private:
                                 why_never(step(s).show_if, option(s, o).show_if, visibility) + ".");
                 }
             }
-            if (const auto answers = answers_hiding_every_option(wizard_.steps, s, visibility)) {
+            if (const auto answers =
+                    answers_hiding_every_option(wizard_.steps, s, visibility, hiding_budget)) {
                 error(s, std::nullopt, places_.step(s),
                       step_context(s) + ": every option can be hidden at once, for instance when " +
                           answers_text(*answers) +

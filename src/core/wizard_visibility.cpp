@@ -139,7 +139,8 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
 
 std::optional<Answers> answers_hiding_every_option(const std::vector<Step>& steps,
                                                    std::size_t step_index,
-                                                   const Visibility& visibility) {
+                                                   const Visibility& visibility,
+                                                   std::size_t& budget) {
     const Step& step = steps[step_index];
     std::vector<Requirement> conditions;
     for (const WizardOption& option : step.options) {
@@ -212,9 +213,13 @@ std::optional<Answers> answers_hiding_every_option(const std::vector<Step>& step
         combinations *= reduced.size();
         candidates.push_back(std::move(reduced));
     }
+    if (combinations * entries > budget) {
+        return std::nullopt;
+    }
 
     std::vector<std::size_t> pick(names.size(), 0);
     for (std::size_t round = 0; round < combinations; ++round) {
+        budget -= entries;
         Answers answers;
         for (std::size_t n = 0; n < names.size(); ++n) {
             answers[names[n]] = candidates[n][pick[n]];

@@ -63,14 +63,18 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
 
 // Answers under which a shown step shows no card: step id → its answer, nothing for a step
 // without one. Only the steps the options' conditions name are listed. Nothing when no such
-// answers exist among those the steps can hold, or when trying them all would take more than
+// answers exist among those the steps can hold, or when trying them all could take more than
 // kMaxHidingTests tests of one condition entry (combinations times the entries of the step's
-// cards): a step that large is left unchecked rather than checked slowly.
+// cards) or more than what is left of `budget`: a step that large is left unchecked rather
+// than checked slowly. The tests made are taken from `budget`, which one check of a wizard
+// shares among its steps, so that many large steps cannot add up to a long wait either.
 inline constexpr std::size_t kMaxHidingTests = 1 << 22;
+inline constexpr std::size_t kMaxHidingTestsPerWizard = 1 << 24;
 using Answers = std::map<std::string, std::optional<std::string>>;
 std::optional<Answers> answers_hiding_every_option(const std::vector<Step>& steps,
                                                    std::size_t step_index,
-                                                   const Visibility& visibility);
+                                                   const Visibility& visibility,
+                                                   std::size_t& budget);
 
 // Whether `step` is shown whenever the requirement holds.
 bool shown_whenever(const Step& step, const Requirement& requirement);

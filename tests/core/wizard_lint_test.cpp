@@ -253,6 +253,55 @@ TEST(LintWizard, HidingCardsIsCheckedUpToABoundOfCombinations) {
     EXPECT_EQ(hiding_errors(wizard(17)), 0);  // 2^17 × 34, past it
 }
 
+// The tests of all steps together are bounded too: a wizard of many large steps checks them in
+// file order until the wizard's share is spent, and leaves the rest unchecked.
+TEST(LintWizard, HidingCardsIsCheckedUpToABoundForTheWholeWizard) {
+    // Steps s0 to s15 with cards a and b; then `full` steps whose two cards need s0 answered a
+    // and b respectively, and every other s answered either: never all hidden, but only trying
+    // all 2^16 answers shows it, 2^16 × 32 entry tests each; then one step whose cards both need
+    // s0 answered a, hidden by s0 = b.
+    const auto wizard = [](int full) {
+        std::string text = "[meta]\ntitle = \"Many\"\n";
+        std::string others;
+        for (int i = 1; i < 16; ++i) {
+            others += ", s" + std::to_string(i) + " = [\"a\", \"b\"]";
+        }
+        const auto step = [&](const std::string& id, const std::string& show_a,
+                              const std::string& show_b) {
+            text += "\n[[steps]]\nid = \"" + id + "\"\nquestion = \"?\"\n" +
+                    "output = { file = \"s.json\", path = \"" + id + "\" }\n";
+            for (const auto& [option, show_if] : {std::pair{"a", show_a}, std::pair{"b", show_b}}) {
+                text += "[[steps.options]]\nid = \"" + std::string(option) +
+                        "\"\nlabel = \"x\"\nimage = \"\"\n" + show_if;
+            }
+        };
+        for (int i = 0; i < 16; ++i) {
+            step("s" + std::to_string(i), "", "");
+        }
+        for (int i = 0; i < full; ++i) {
+            step("full" + std::to_string(i), "show_if = { s0 = \"a\"" + others + " }\n",
+                 "show_if = { s0 = \"b\"" + others + " }\n");
+        }
+        step("last", "show_if = { s0 = \"a\" }\n", "show_if = { s0 = \"a\" }\n");
+        return text;
+    };
+    const auto hiding_errors = [](const std::string& text) {
+        const Pack pack(text);
+        const auto findings = lint_wizard(pack.env());
+        EXPECT_TRUE(findings.has_value());
+        std::vector<std::string> steps;
+        for (const LintFinding& finding : *findings) {
+            if (finding.message.find("every option can be hidden") != std::string::npos) {
+                steps.push_back(finding.step.value_or("-"));
+            }
+        }
+        return steps;
+    };
+    static_assert(kMaxHidingTestsPerWizard == 8 * (1 << 16) * 32);
+    EXPECT_EQ(hiding_errors(wizard(7)), std::vector<std::string>{"last"});
+    EXPECT_EQ(hiding_errors(wizard(8)), std::vector<std::string>{});
+}
+
 TEST(LintWizardCommand, RepliesWithTheFindingsAndFlagsErrors) {
     const Pack warned(fixture("wizards/dead_choice.toml"));
     const Pack failed(fixture("wizards/all_hidden.toml"));
