@@ -44,6 +44,9 @@ if ((tests)); then
     # runtimes (libFuzzer, ASan, UBSan: libclang_rt.fuzzer-x86_64.a and the others) and the
     # symbolizer that puts file names and lines into their reports.
     packages+=(clang-14 libclang-rt-14-dev llvm-14)
+    # The editor schemas are checked against the pack files with Debian's python3 (its tomllib
+    # reads the wizards) and its JSON Schema validator.
+    packages+=(python3 python3-jsonschema)
 fi
 
 if ((bench)); then

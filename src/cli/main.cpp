@@ -5,7 +5,9 @@
 // directory's). ARGS is the JSON arguments object the page would send (default {}).
 //
 // Prints the reply as compact JSON and a newline on standard output. Exit status: 0 with the
-// success value, 1 with the failure value, 2 for a usage error (message on standard error).
+// success value, 1 with the failure value, 2 for a usage error (message on standard error). A
+// success that reports error-level problems (lint_wizard's findings) also exits 1, so a pack's
+// CI fails on it.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -57,7 +59,7 @@ int run(int argc, char** argv) {
     if (std::fflush(stdout) != 0) {
         return kUsageError;
     }
-    return reply->success ? 0 : 1;
+    return reply->success && !reply->reports_errors ? 0 : 1;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/restore.hpp"
 #include "core/review.hpp"
 #include "core/text.hpp"
+#include "core/wizard_lint.hpp"
 #include "core/wizard_load.hpp"
 #include "core/write_op.hpp"
 
@@ -148,6 +149,16 @@ Reply handle_recall_answers(const Json&, const Environment& env) {
     return success(to_ordered_json(recall_answers(env)));
 }
 
+Reply handle_lint_wizard(const Json&, const Environment& env) {
+    auto result = lint_wizard(env);
+    if (!result) {
+        return failure(result.error());
+    }
+    Reply reply = success(to_ordered_json(*result));
+    reply.reports_errors = has_errors(*result);
+    return reply;
+}
+
 Reply handle_apply_outputs(const Json& args, const Environment&) {
     const auto output_root =
         take_argument<std::filesystem::path>(args, "apply_outputs", "outputRoot");
@@ -232,6 +243,7 @@ const Command kCommands[] = {
     {"preview_outputs", handle_preview_outputs, false},
     {"remember_answers", handle_remember_answers, false},
     {"recall_answers", handle_recall_answers, false},
+    {"lint_wizard", handle_lint_wizard, true},
 };
 
 }  // namespace

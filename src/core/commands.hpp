@@ -14,6 +14,9 @@ namespace tunewright {
 struct Reply {
     bool success = false;
     std::string json;
+    // A success whose value reports error-level problems (lint_wizard's findings). The page
+    // never sees this; the command-line companion exits 1 on it, so a pack's CI fails.
+    bool reports_errors = false;
 };
 
 // The only way in to the back end for every front end (the window's page, the command-line

@@ -65,6 +65,29 @@ std::optional<Json> convert_default(const std::string& type, const toml::node& v
     return Json(toml_text(value));
 }
 
+// The limits a Number option declares. A limit of another type is left out rather than making
+// the manifest unreadable: the registry never needed the limits to reset a mod.
+NumberLimits number_limits(const toml::table& option) {
+    const auto number = [&](std::string_view key) -> std::optional<double> {
+        const toml::node* node = option.get(key);
+        if (node == nullptr) {
+            return std::nullopt;
+        }
+        if (const auto* integer = node->as_integer()) {
+            return static_cast<double>(integer->get());
+        }
+        if (const auto* floating = node->as_floating_point(); floating && std::isfinite(floating->get())) {
+            return floating->get();
+        }
+        return std::nullopt;
+    };
+    NumberLimits limits{.min = number("min"), .max = number("max")};
+    if (const auto* precision = option.get_as<std::int64_t>("precision")) {
+        limits.precision = precision->get();
+    }
+    return limits;
+}
+
 bool is_blank(std::string_view text) {
     return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
 }
@@ -135,6 +158,10 @@ std::optional<ModManifest> parse_manifest(std::string_view text) {
             }
             if (type == "Number") {
                 result.number_options.insert(option_id);
+                result.number_limits[option_id] = number_limits(option);
+            }
+            if (type == "String") {
+                result.string_options.insert(option_id);
             }
         }
     }

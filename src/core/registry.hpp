@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,14 @@
 
 namespace tunewright {
 
+// What a Number option's manifest says about the values the mod takes. Only the wizard checker
+// reads these; the settings the program writes do not depend on them.
+struct NumberLimits {
+    std::optional<double> min;
+    std::optional<double> max;
+    std::optional<std::int64_t> precision;  // digits after the point; 0 takes whole numbers only
+};
+
 // One mod of the pack as its built-in mod.toml describes it.
 struct ModManifest {
     std::string id;
@@ -20,6 +29,8 @@ struct ModManifest {
     std::string minimum_recomp_version;
     std::map<std::string, std::vector<std::string>> enum_options;  // Enum options with values
     std::set<std::string> number_options;
+    std::map<std::string, NumberLimits> number_limits;  // every Number option
+    std::set<std::string> string_options;
     std::map<std::string, Json> defaults;  // every option whose default could be converted
     std::set<std::string> declared_options;  // every option id, whatever its type
 };

@@ -11,6 +11,7 @@ struct TextPosition {
     std::uint32_t line = 0;
     std::uint32_t column = 0;
     bool known() const { return line != 0; }
+    bool operator==(const TextPosition&) const = default;
 };
 
 // " at line L column C": how every message about a file's text ends, so a reader of the message

@@ -294,19 +294,19 @@ Wizard normalise_wizard(const RawWizard& raw, fs::path project_dir) {
     return wizard;
 }
 
-tl::expected<Wizard, ErrorList> load_wizard(const Environment& env) {
+tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env) {
     const auto project = find_wizard_project(env);
     if (!project) {
         return tl::unexpected(
             ErrorList{"Could not find \"wizard.toml\" in the folder containing this program."});
     }
     const fs::path file = *project / "wizard.toml";
-    const auto text = read_text(file);
+    auto text = read_text(file);
     if (!text) {
         return tl::unexpected(
             ErrorList{"Could not read \"" + path_text(file) + "\": " + text.error()});
     }
-    const auto raw = read_wizard_toml(*text);
+    auto raw = read_wizard_toml(*text);
     if (!raw) {
         return tl::unexpected(ErrorList{"wizard.toml: " + raw.error()});
     }
@@ -314,7 +314,13 @@ tl::expected<Wizard, ErrorList> load_wizard(const Environment& env) {
     if (!errors.empty()) {
         return tl::unexpected(std::move(errors));
     }
-    return normalise_wizard(*raw, *project);
+    return CheckedWizard{*project, std::move(*text), std::move(*raw)};
+}
+
+tl::expected<Wizard, ErrorList> load_wizard(const Environment& env) {
+    return read_checked_wizard(env).map([](const CheckedWizard& checked) {
+        return normalise_wizard(checked.raw, checked.project_dir);
+    });
 }
 
 OrderedJson to_ordered_json(const Wizard& wizard) {

@@ -65,6 +65,17 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
 // The checked wizard in the page's form, the step shorthand expanded into the options' writes.
 Wizard normalise_wizard(const RawWizard& raw, std::filesystem::path project_dir);
 
+// wizard.toml as written, found, read and free of every problem the loader reports.
+struct CheckedWizard {
+    std::filesystem::path project_dir;
+    std::string text;
+    RawWizard raw;
+};
+
+// Finds, reads and checks wizard.toml; fails with every message found. Whatever works from the
+// pack's wizard starts here, so it fails exactly where loading it does.
+tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env);
+
 // Finds, reads, checks and normalises wizard.toml; fails with every message found.
 tl::expected<Wizard, ErrorList> load_wizard(const Environment& env);
 

@@ -54,6 +54,24 @@ run / "$broken/tunewright-cli" load_wizard
 check "broken wizard exit status" 1 "$status"
 check "broken wizard messages" "$(cat "$fixtures/broken_wizard.expected.json")" "$out"
 
+# The pack checker: nothing to find in the demo; it fails where load_wizard fails, alike.
+run / "$game/tunewright-cli" lint_wizard
+check "lint_wizard on the demo" "0 []" "$status $out"
+run / "$broken/tunewright-cli" lint_wizard
+check "lint_wizard on a broken wizard: exit status" 1 "$status"
+check "lint_wizard on a broken wizard: load_wizard's messages" "$(cat "$fixtures/broken_wizard.expected.json")" "$out"
+# Warnings alone keep exit status 0; an error-level finding makes it 1, so a pack's CI fails.
+linted="$scratch/linted"
+cp -r "$game" "$linted"
+sed -i 's/^show_if = { perspective = "third_person" }$/show_if = { perspective = [] }/' "$linted/quickforge/wizard.toml"
+run / "$linted/tunewright-cli" lint_wizard
+check "lint_wizard with a warning: exit status" 0 "$status"
+check "lint_wizard with a warning: the finding" 1 "$(grep -c '^\[{"severity":"warning","file":"'"$linted"'/quickforge/wizard.toml","step":"crosshair","option":null,"line":80,"column":1,' <<<"$out")"
+sed -i 's|"assets/camera_third.jpg"|"assets/camera-third.jpg"|' "$linted/quickforge/wizard.toml"
+run / "$linted/tunewright-cli" lint_wizard
+check "lint_wizard with an error: exit status" 1 "$status"
+check "lint_wizard with an error: the finding" 1 "$(grep -c '"severity":"error",[^}]*"message":"Step \\"perspective\\", option \\"third_person\\": image \\"assets/camera-third.jpg\\" does not exist' <<<"$out")"
+
 # Found through the working directory when the program lies elsewhere.
 mkdir "$scratch/tools"
 cp "$cli" "$scratch/tools/tunewright-cli"

@@ -122,14 +122,18 @@ TEST_F(DemoWork, EveryCommandBuildsTheRegistryOnceAtMost) {
     const std::vector<std::pair<std::string, std::size_t>> expected = {
         {"bootstrap_runtime", 1}, {"load_wizard", 1},  {"apply_outputs", 1},  {"load_controls", 0},
         {"save_keybinds", 0},     {"reset_controls", 0}, {"list_backups", 0}, {"restore_backup", 0},
+        {"preview_outputs", 1},   {"remember_answers", 1}, {"recall_answers", 1},
+        {"lint_wizard", 1},
     };
     std::set<std::string> covered;
     for (const auto& [command, loads] : expected) {
         Json args = Json::object();
-        if (command == "apply_outputs") {
+        if (command == "apply_outputs" || command == "preview_outputs") {
             args = save;
         } else if (command == "save_keybinds") {
             args = {{"bindings", bindings}};
+        } else if (command == "remember_answers") {
+            args = {{"answers", Json::object()}};
         } else if (command == "restore_backup") {
             args = {{"id", reply_value(dispatcher, "list_backups", Json::object())[0]["id"]}};
         }

@@ -132,6 +132,30 @@ config_options = [
     EXPECT_EQ(m.defaults.at("dup"), "second");
 }
 
+// The limits only the pack checker reads: a limit of another type is left out, never the mod.
+TEST(ParseManifest, KeepsTheLimitsOfNumberOptionsAndTheTextOptions) {
+    const ModManifest m = manifest_with(R"(
+config_options = [
+  { id = "whole", type = "Number", min = 60, max = 120, precision = 0 },
+  { id = "fine", type = "Number", min = 0.01, max = 2.0, precision = 2 },
+  { id = "open", type = "Number" },
+  { id = "odd", type = "Number", min = "low", max = inf, precision = 1.5 },
+  { id = "name", type = "String" },
+]
+)");
+    EXPECT_EQ(m.number_limits.at("whole").min, 60.0);
+    EXPECT_EQ(m.number_limits.at("whole").max, 120.0);
+    EXPECT_EQ(m.number_limits.at("whole").precision, 0);
+    EXPECT_EQ(m.number_limits.at("fine").min, 0.01);
+    EXPECT_EQ(m.number_limits.at("fine").precision, 2);
+    for (const char* id : {"open", "odd"}) {
+        const NumberLimits& limits = m.number_limits.at(id);
+        EXPECT_FALSE(limits.min || limits.max || limits.precision) << id;
+    }
+    EXPECT_EQ(m.string_options, (std::set<std::string>{"name"}));
+    EXPECT_EQ(load_registry().at("kvtr_graphics_tweaks").number_limits.at("gamma").max, 2.0);
+}
+
 TEST(ParseManifest, KeepsAReadableNameUntrimmed) {
     EXPECT_EQ(manifest_with("display_name = \" QF Test \"").display_name, " QF Test ");
     EXPECT_EQ(manifest_with("").display_name, "test_mod");

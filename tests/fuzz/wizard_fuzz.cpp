@@ -1,10 +1,13 @@
 // wizard.toml as load_wizard takes it: read, checked against the built-in registry and, when
-// valid, normalised into the page's form.
+// valid, normalised into the page's form and checked by the pack checker.
+#include <algorithm>
+
 #include "core/json.hpp"
 #include "core/json_reader.hpp"
 #include "core/registry.hpp"
 #include "core/text.hpp"
 #include "core/wizard_file.hpp"
+#include "core/wizard_lint.hpp"
 #include "core/wizard_load.hpp"
 #include "core/write_op.hpp"
 #include "fuzz_support.hpp"
@@ -39,5 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    // The pack checker runs on every wizard that loads, and every place it gives lies in the file.
+    const auto findings = lint_checked_wizard(
+        CheckedWizard{"/game/quickforge", std::string(text), *raw}, registry);
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    for (const LintFinding& finding : findings) {
+        fuzz::require(!finding.place.known() || finding.place.line <= lines,
+                      "a finding's place lies in wizard.toml");
+    }
+    (void)to_compact(to_ordered_json(findings));
     return 0;
 }

@@ -133,6 +133,9 @@ TEST_F(BridgeTest, AnswersEachAdmittedOperation) {
          R"({"ok":false,"error":"invalid args `outputRoot` for command `apply_outputs`: invalid type: integer `5`, expected a string"})"},
         {R"({"op":"invoke","command":"delete_everything","args":{}})",
          R"({"ok":false,"error":"command delete_everything not found"})"},
+        // The dispatcher serves the pack checker to the command-line companion, not to the page.
+        {R"({"op":"invoke","command":"lint_wizard","args":{}})",
+         R"({"ok":false,"error":"command lint_wizard not found"})"},
         {R"({"op":"joinPath","folder":"/games/q/quickforge","relative":"assets/a b.jpg"})",
          R"({"ok":true,"value":"/games/q/quickforge/assets/a b.jpg"})"},
         {R"({"op":"window.setTitle","title":"Gallowind"})", R"({"ok":true,"value":null})"},

@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+# The editor schemas against the files the program reads: every wizard and catalogue the project's
+# tests load must pass, and the mistakes an author makes while typing must be flagged.
+# Usage: schema_test.py REPO_ROOT
+# Debian's python3 (tomllib) and python3-jsonschema, which scripts/setup.sh --tests installs.
+import copy
+import json
+import sys
+import tomllib
+from pathlib import Path
+
+from jsonschema import Draft202012Validator
+
+root = Path(sys.argv[1])
+failures = []
+
+
+def validator(name):
+    schema = json.loads((root / "schemas" / name).read_text())
+    Draft202012Validator.check_schema(schema)
+    return Draft202012Validator(schema)
+
+
+wizard_schema = validator("wizard.schema.json")
+catalogue_schema = validator("keybind_actions.schema.json")
+
+
+def load(path):
+    text = path.read_text()
+    return tomllib.loads(text) if path.suffix == ".toml" else json.loads(text)
+
+
+def expect_valid(what, schema, document):
+    errors = [f"{'/'.join(map(str, e.absolute_path))}: {e.message}" for e in schema.iter_errors(document)]
+    if errors:
+        failures.append(f"{what}: refused: " + "; ".join(errors))
+
+
+def expect_invalid(what, schema, document, path):
+    """The schema refuses the document, and the first fault is at PATH (a list of keys)."""
+    places = [list(e.absolute_path) for e in schema.iter_errors(document)]
+    if not places:
+        failures.append(f"{what}: accepted")
+    elif path not in places:
+        failures.append(f"{what}: refused at {places}, not at {path}")
+
+
+demo = root / "examples/demo-game/quickforge"
+fixtures = root / "tests/core/lint_fixtures"
+wizards = [demo / "wizard.toml", *sorted((fixtures / "wizards").glob("*.toml"))]
+catalogues = [demo / "keybind_actions.json", *sorted((fixtures / "catalogues").glob("*.json"))]
+for path in wizards:
+    expect_valid(path.relative_to(root), wizard_schema, load(path))
+for path in catalogues:
+    expect_valid(path.relative_to(root), catalogue_schema, load(path))
+
+# Each broken wizard is the demo's with one change, named by what it gets wrong; the change
+# returns the place the schema must point at.
+def drop(keys):
+    def change(document):
+        target = document
+        for key in keys[:-1]:
+            target = target[key]
+        del target[keys[-1]]
+        return keys[:-1]
+    return change
+
+
+def put(keys, value, place=None):
+    def change(document):
+        target = document
+        for key in keys[:-1]:
+            target = target[key]
+        target[keys[-1]] = value
+        return keys if place is None else place
+    return change
+
+
+demo_wizard = load(demo / "wizard.toml")
+first_writes = next(i for i, step in enumerate(demo_wizard["steps"]) if "output" not in step)
+option = ["steps", first_writes, "options", 0]
+broken_wizards = [
+    ("no title", drop(["meta", "title"])),
+    ("blank title", put(["meta", "title"], "  ")),
+    ("fade as a text", put(["meta", "preview_fade_in_ms"], "400")),
+    ("negative fade", put(["meta", "preview_fade_out_ms"], -1)),
+    ("misspelt meta key", put(["meta", "preview_fade_ms"], 400, ["meta"])),
+    ("no steps", drop(["steps"])),
+    ("one option", put(["steps", 0, "options"], demo_wizard["steps"][0]["options"][:1])),
+    ("option without an image", drop(option + ["image"])),
+    ("absolute image path", put(option + ["image"], "/tmp/a.jpg")),
+    ("image in a parent folder", put(option + ["image"], "../a.jpg")),
+    ("option id as a number", put(option + ["id"], 3)),
+    ("write without a path", drop(option + ["writes", 0, "path"])),
+    ("write with nothing to write", put(option + ["writes"], [{"file": "mods.json", "path": "x"}], option + ["writes", 0])),
+    ("unknown write type", put(option + ["writes", 0, "type"], "integer")),
+    ("value as a number", put(option + ["writes", 0, "value"], 2)),
+    ("option without writes in a step without output", drop(option + ["writes"])),
+    ("show_if answer as a number", put(option + ["show_if"], {"perspective": 1}, option + ["show_if", "perspective"])),
+    ("preset answer as a list", put(option + ["presets"], {"perspective": ["x"]}, option + ["presets", "perspective"])),
+]
+for name, change in broken_wizards:
+    document = copy.deepcopy(demo_wizard)
+    expect_invalid(f"broken wizard: {name}", wizard_schema, document, change(document))
+
+demo_catalogue = load(demo / "keybind_actions.json")
+action = ["actions", 0]
+broken_catalogues = [
+    ("no blacklist", drop(["blacklist"])),
+    ("action without a default", drop(action + ["default"])),
+    ("negative default", put(action + ["default"], -4)),
+    ("default as a text", put(action + ["default"], "4")),
+    ("slot as a decimal", put(action + ["slot"], 1.5)),
+    ("misspelt action key", put(action + ["mod"], "qf_inventory", action)),
+    ("gamepad button without a label", drop(["gamepad", 0, "label"])),
+]
+for name, change in broken_catalogues:
+    document = copy.deepcopy(demo_catalogue)
+    expect_invalid(f"broken catalogue: {name}", catalogue_schema, document, change(document))
+
+for failure in failures:
+    print("FAIL", failure)
+checked = len(wizards) + len(catalogues) + len(broken_wizards) + len(broken_catalogues)
+print(f"{checked - len(failures)} of {checked} schema checks passed")
+sys.exit(1 if failures else 0)
