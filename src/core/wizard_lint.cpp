@@ -687,11 +687,12 @@ std::vector<LintFinding> lint_checked_wizard(const CheckedWizard& wizard, const 
 }
 
 tl::expected<std::vector<LintFinding>, ErrorList> lint_wizard(const Environment& env) {
-    const auto checked = read_checked_wizard(env);
+    const Registry registry = load_registry();
+    const auto checked = read_checked_wizard(env, registry);
     if (!checked) {
         return tl::unexpected(checked.error());
     }
-    std::vector<LintFinding> findings = lint_checked_wizard(*checked, load_registry());
+    std::vector<LintFinding> findings = lint_checked_wizard(*checked, registry);
     sort_by_place(findings);
     if (const auto game_folder = locate_portable_root(env)) {
         std::vector<LintFinding> catalogue = lint_key_catalogue(*game_folder);

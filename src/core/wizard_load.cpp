@@ -295,6 +295,11 @@ Wizard normalise_wizard(const RawWizard& raw, fs::path project_dir) {
 }
 
 tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env) {
+    return read_checked_wizard(env, load_registry());
+}
+
+tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env,
+                                                           const Registry& registry) {
     const auto project = find_wizard_project(env);
     if (!project) {
         return tl::unexpected(
@@ -310,7 +315,7 @@ tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& en
     if (!raw) {
         return tl::unexpected(ErrorList{"wizard.toml: " + raw.error()});
     }
-    auto errors = validate_wizard(*raw, load_registry());
+    auto errors = validate_wizard(*raw, registry);
     if (!errors.empty()) {
         return tl::unexpected(std::move(errors));
     }

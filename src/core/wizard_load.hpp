@@ -75,6 +75,9 @@ struct CheckedWizard {
 // Finds, reads and checks wizard.toml; fails with every message found. Whatever works from the
 // pack's wizard starts here, so it fails exactly where loading it does.
 tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env);
+// The same, checked against a registry the caller already holds and goes on using.
+tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env,
+                                                           const Registry& registry);
 
 // Finds, reads, checks and normalises wizard.toml; fails with every message found.
 tl::expected<Wizard, ErrorList> load_wizard(const Environment& env);
