@@ -21,6 +21,7 @@
     return {
       kind: "value",
       label: isGiven(change.option) && change.option !== "" ? String(change.option) : String(change.key),
+      key: String(change.key),
       before: valueText(change.before),
       after: valueText(change.after),
       source: change.source === "reset" ? "reset" : "answer",

@@ -18,6 +18,7 @@
   function valueLine(row) {
     const line = document.createElement("li");
     line.className = "review-row";
+    line.dataset.key = row.key;
     appendText(line, "span", "review-row__label", row.label);
     const values = appendText(line, "span", "review-row__values", "");
     appendText(values, "span", "review-row__before", row.before === null ? t("review.notSet") : row.before);

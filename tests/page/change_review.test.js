@@ -57,8 +57,8 @@ describe("reviewGroups", () => {
       unreadable: false,
       unchanged: false,
       rows: [
-        { kind: "value", label: "hud_scale", before: '"Original"', after: '"Expanded"', source: "answer" },
-        { kind: "value", label: "ammo_counter_scale", before: "125", after: "100", source: "reset" },
+        { kind: "value", label: "hud_scale", key: "storage.hud_scale", before: '"Original"', after: '"Expanded"', source: "answer" },
+        { kind: "value", label: "ammo_counter_scale", key: "storage.ammo_counter_scale", before: "125", after: "100", source: "reset" },
       ],
     });
   });
@@ -75,8 +75,8 @@ describe("reviewGroups", () => {
     ]);
     assert.equal(group.mod, null);
     assert.deepEqual(group.rows, [
-      { kind: "value", label: "display.aspect_ratio", before: null, after: '"Expand"', source: "answer" },
-      { kind: "value", label: "display.old", before: "1", after: null, source: "answer" },
+      { kind: "value", label: "display.aspect_ratio", key: "display.aspect_ratio", before: null, after: '"Expand"', source: "answer" },
+      { kind: "value", label: "display.old", key: "display.old", before: "1", after: null, source: "answer" },
     ]);
   });
 
