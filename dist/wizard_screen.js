@@ -70,10 +70,12 @@
   // list of what the reset undoes; the list is only there once asked for.
   function showResetWarning(drift, withDetails) {
     const details = driftDetails(drift);
-    const buttons = [{ label: t("common.cancel"), cancel: true, focus: true }];
+    // The details sit apart on the left, so that Cancel and Continue stay side by side.
+    const buttons = [];
     if (details !== "" && !withDetails) {
       buttons.push({ label: t("dialogs.settingsWillReset.showDetails"), onClick: () => showResetWarning(drift, true) });
     }
+    buttons.push({ label: t("common.cancel"), cancel: true, focus: true });
     buttons.push({ label: t("common.continue"), primary: true, onClick: () => enterModsFlow() });
     showDialog({
       name: "settingsWillReset",

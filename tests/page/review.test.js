@@ -276,9 +276,10 @@ describe("the reset warning's details", () => {
       commands: { bootstrap_runtime: () => ({ ...BOOTSTRAP_OK, mod_config_drift: DRIFT }), load_wizard: () => demoWizard() },
     });
     byId(document, "landing-mods-button").click();
-    assert.deepEqual(dialogButtons(document), ["Cancel", "Show details", "Continue"]);
+    assert.deepEqual(dialogButtons(document), ["Show details", "Cancel", "Continue"]);
+    assert.equal(focusedLabel(document), "Cancel");
     assert.equal(document.querySelector(".drift-details"), null);
-    [...document.querySelectorAll("#dialog-actions > button")][1].click();
+    [...document.querySelectorAll("#dialog-actions > button")][0].click();
     assert.deepEqual(
       [...document.querySelectorAll(".drift-details__entry")].map((entry) => entry.textContent),
       ["QF <Camera>: camera_fov, legacy_fov_mode (not a default option)", "QF Startup: startup_screens"],
