@@ -32,6 +32,7 @@
     page.clipPlayback.init();
     initLanding();
     page.wizardScreen.init();
+    page.reviewScreen.init();
     page.controlsScreen.init();
     page.keyCapture.init();
     page.restoreScreen.init();

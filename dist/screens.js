@@ -8,7 +8,7 @@
   const page = (root.Tunewright = root.Tunewright || {});
   const { setWindowTitle } = page.bridge;
 
-  const BASE_SCREENS = ["screen-landing", "screen-error", "screen-controls", "screen-question", "screen-restore"];
+  const BASE_SCREENS = ["screen-landing", "screen-error", "screen-controls", "screen-question", "screen-restore", "screen-review"];
   const DIALOG_SCREEN = "screen-dialog";
 
   // The name its opener gave the open dialog, or null (also while no dialog is open).

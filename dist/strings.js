@@ -86,6 +86,12 @@
         retry: "Retry",
         applying: "Applying\u2026",
         retryNote: "Settings not applied: {error}",
+        review: "Review changes",
+      },
+      remembered: {
+        line: "Cards marked Current are what you chose at your last save.",
+        use: "Use my current setup",
+        tag: "Current",
       },
       noVisibleStep:
         "wizard.toml has no step to show first: every step has a show_if condition, so none can be shown before an answer is given. Give at least one step no condition.",
@@ -129,6 +135,21 @@
         dec: "Dec",
       },
     },
+    review: {
+      title: "Review changes",
+      lead: "What Save will change, file by file. Nothing is written until you save.",
+      empty: "Save changes no file.",
+      noChange: "no change",
+      created: "new file",
+      unreadable: "not readable: replaced whole",
+      notSet: "(not set)",
+      removed: "(removed)",
+      arrow: "\u2192",
+      fromAnswer: "your answer",
+      fromReset: "reset to default",
+      switchedOn: "Switched on: {mod}",
+      switchedOff: "Switched off: {mod}",
+    },
     gamepad: {
       buttons: {
         dpad: "D-pad",
@@ -167,6 +188,13 @@
       settingsWillReset: {
         title: "Custom settings will be lost",
         body: "Starting the wizard will reset all your mod settings to Quickforge defaults.",
+        showDetails: "Show details",
+        details: "These settings differ from the defaults and will be reset:",
+        detailsEntry: "<strong>{mod}</strong>: {options}",
+      },
+      reviewFailed: {
+        title: "Could not review the changes",
+        body: "{error}",
       },
       keyInUse: {
         title: "Key already in use",

@@ -9,6 +9,7 @@
   const { invoke, setWindowTitle, quitApp } = page.bridge;
   const { byId, appendText, showScreen, showDialog, goMenu, failureText, showFatalError } = page.screens;
   const answersRules = page.wizardAnswers;
+  const remembering = page.rememberedAnswers;
   const { applyPreviewThumbMode, mountOptionPreview, releasePreviewMedia, previewWidescreenConfig } = page.previews;
   const { gridTarget } = page.arrowMoves;
 
@@ -28,6 +29,9 @@
     // The text of the last failed save; not null puts Next in its Retry state.
     applyError: null,
     applying: false,
+    // The answers of the last Save (step id -> option id), offered on this visit; null when
+    // there are none.
+    remembered: null,
   };
 
   const isGiven = (value) => value !== undefined && value !== null && value !== "";
@@ -50,22 +54,56 @@
 
   // ---------- Entering and leaving ----------
 
+  // The settings start-up found changed, as lines of the warning: a mod and its options.
+  function driftDetails(drift) {
+    const entries = Array.isArray(drift.entries) ? drift.entries : [];
+    if (entries.length === 0) return "";
+    const lines = entries.map((entry) => {
+      const options = Array.isArray(entry.changed_options) ? entry.changed_options.map(String) : [];
+      const line = tHtml("dialogs.settingsWillReset.detailsEntry", { mod: textOf(entry.display_name), options: options.join(", ") });
+      return `<span class="drift-details__entry">${line}</span>`;
+    });
+    return `${tHtml("dialogs.settingsWillReset.details")}<span class="drift-details">${lines.join("")}</span>`;
+  }
+
+  // The warning before a visit resets changed settings. "Show details" opens it again with the
+  // list of what the reset undoes; the list is only there once asked for.
+  function showResetWarning(drift, withDetails) {
+    const details = driftDetails(drift);
+    // The details sit apart on the left, so that Cancel and Continue stay side by side.
+    const buttons = [];
+    if (details !== "" && !withDetails) {
+      buttons.push({ label: t("dialogs.settingsWillReset.showDetails"), onClick: () => showResetWarning(drift, true) });
+    }
+    buttons.push({ label: t("common.cancel"), cancel: true, focus: true });
+    buttons.push({ label: t("common.continue"), primary: true, onClick: () => enterModsFlow() });
+    showDialog({
+      name: "settingsWillReset",
+      title: t("dialogs.settingsWillReset.title"),
+      body: tHtml("dialogs.settingsWillReset.body"),
+      note: withDetails ? details : undefined,
+      // Continue resets every mod's settings: the focus starts on Cancel.
+      buttons,
+    });
+  }
+
   function requestModsWizard() {
     const drift = state.modConfigDrift;
     if (drift && drift.has_drift === true) {
-      showDialog({
-        name: "settingsWillReset",
-        title: t("dialogs.settingsWillReset.title"),
-        body: tHtml("dialogs.settingsWillReset.body"),
-        // Continue resets every mod's settings: the focus starts on Cancel.
-        buttons: [
-          { label: t("common.cancel"), cancel: true, focus: true },
-          { label: t("common.continue"), primary: true, onClick: () => enterModsFlow() },
-        ],
-      });
+      showResetWarning(drift, false);
       return Promise.resolve();
     }
     return enterModsFlow();
+  }
+
+  // What the last Save kept, offered but not taken. Never stops the wizard: without them the
+  // visit starts fresh, as it always did.
+  async function recallAnswers() {
+    try {
+      return remembering.rememberedOf(await invoke("recall_answers", {}));
+    } catch (failure) {
+      return null;
+    }
   }
 
   function enterModsFlow() {
@@ -75,12 +113,14 @@
   // Every visit reads the file again and starts with no answers.
   async function startModsWizard() {
     const wizard = await invoke("load_wizard", {});
+    const remembered = await recallAnswers();
     await setWindowTitle(wizard.meta.title);
     state.wizard = wizard;
     state.projectDir = wizard.project_dir;
     if (!isGiven(state.outputRoot)) state.outputRoot = wizard.project_dir;
     state.answers = answersRules.emptyAnswers();
     state.applyError = null;
+    state.remembered = remembered;
     const first = answersRules.visibleSteps(wizard, state.answers)[0];
     if (!first) {
       state.currentStepId = null;
@@ -121,8 +161,21 @@
     const step = currentStep();
     if (!step) return;
     renderStepCards(step);
+    updateRememberedLine();
     updateProgressBar();
     updateModsFooter();
+  }
+
+  // "Use my current setup" is offered once, on the first step, while there is a setup to take.
+  function updateRememberedLine() {
+    const first = answersRules.visibleSteps(state.wizard, state.answers)[0];
+    byId("remembered-line").hidden = state.remembered === null || !first || first.id !== state.currentStepId;
+  }
+
+  function useRememberedAnswers() {
+    if (!state.wizard || state.applying || state.remembered === null) return;
+    state.answers = remembering.takeRemembered(state.wizard, state.remembered);
+    renderCurrentModsStep();
   }
 
   function renderCurrentModsStep() {
@@ -146,6 +199,9 @@
     preview.className = "option-card__preview preview-thumb";
     applyPreviewThumbMode(preview, previewContext(), step, option);
     if (isNonEmptyText(option.badge)) appendText(preview, "span", "option-card__badge badge", option.badge);
+    if (remembering.isRemembered(state.remembered, step, option)) {
+      appendText(preview, "span", "option-card__current badge", t("mods.remembered.tag"));
+    }
     card.appendChild(preview);
     mountOptionPreview(preview, previewContext(), step, option);
 
@@ -308,6 +364,7 @@
   // failed save is there to retry; its text says what it will do. Beside a Retry stays what went
   // wrong (`retryNote`, null otherwise), as the failure dialog is gone by then.
   function footerState({ applying, applyError, answered, lastStep }) {
+    // The review shows what this step's Save would send, so it needs what Save needs.
     let nextKey = "mods.nav.next";
     if (applying) nextKey = "mods.nav.applying";
     else if (applyError !== null) nextKey = "mods.nav.retry";
@@ -317,6 +374,8 @@
       nextDisabled: applying || (!answered && applyError === null),
       nextKey,
       retryNote: !applying && applyError !== null ? applyError : null,
+      reviewShown: lastStep,
+      reviewDisabled: applying || !answered,
     };
   }
 
@@ -332,6 +391,9 @@
     const next = byId("next-button");
     next.disabled = footer.nextDisabled;
     next.textContent = t(footer.nextKey);
+    const review = byId("review-button");
+    review.hidden = !footer.reviewShown;
+    review.disabled = footer.reviewDisabled;
     const note = byId("apply-error");
     const noteText = footer.retryNote === null ? "" : t("mods.nav.retryNote", { error: footer.retryNote });
     note.hidden = footer.retryNote === null;
@@ -411,13 +473,31 @@
     if (optionCards().length > 0) focusCard(state.focusedCardIndex);
   }
 
+  // The arguments of the Save: apply_outputs takes them, and preview_outputs the same to show
+  // what they change.
+  function saveArguments() {
+    return { outputRoot: state.outputRoot, ops: answersRules.collectWrites(state.wizard, state.answers) };
+  }
+
+  // The files are saved by then: a failure to keep the answers only costs the next visit its
+  // offer.
+  async function rememberSavedAnswers() {
+    const answers = remembering.answersToKeep(state.answers);
+    try {
+      await invoke("remember_answers", { answers });
+      state.remembered = remembering.rememberedOf({ answers, problem: null });
+    } catch (failure) {
+      // Nothing to tell the player: the save itself went through.
+    }
+  }
+
   async function applyModsOutputs() {
     state.applying = true;
     updateModsFooter();
     try {
-      const ops = answersRules.collectWrites(state.wizard, state.answers);
-      await invoke("apply_outputs", { outputRoot: state.outputRoot, ops });
+      await invoke("apply_outputs", saveArguments());
       state.applyError = null;
+      await rememberSavedAnswers();
       showDialog({
         name: "modSettingsApplied",
         title: t("dialogs.modSettingsApplied.title"),
@@ -468,6 +548,8 @@
   // These need no card: a step whose options are all hidden can still be left.
   const STEP_ACTIONS = Object.freeze({ back: "back", previousStep: "back", nextStep: "forward", start: "forward" });
 
+  const FOOTER_BUTTONS = Object.freeze(["back-button", "next-button", "review-button", "use-remembered-button"]);
+
   const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
 
   // A key press (`event`) or a gamepad action (`event` null) while the wizard screen has the
@@ -478,9 +560,9 @@
     if ((stepAction === undefined && cardAction === undefined) || !state.wizard) return false;
     const cards = optionCards();
     if (cardAction !== undefined && cards.length === 0) return false;
-    // Enter on a focused Back or Save button presses that button, as the player sees it
+    // Enter on a focused button outside the grid presses that button, as the player sees it
     // highlighted.
-    if (cardAction === "choose" && event && (event.target === byId("back-button") || event.target === byId("next-button"))) {
+    if (cardAction === "choose" && event && event.target !== null && FOOTER_BUTTONS.some((id) => event.target === byId(id))) {
       return false;
     }
     // Back and Next are disabled while saving; the keys follow them.
@@ -500,11 +582,46 @@
       if (index >= cards.length - 1) goModsNext();
       else focusCard(index + 1);
     } else if (cardAction === "up" || cardAction === "down") {
-      const target = gridTarget(Math.min(Math.max(index, 0), cards.length - 1), cards.length, state.gridColumns, cardAction);
-      if (target !== null) focusCard(target);
+      moveVertically(cardAction, cards);
     } else {
       onCardSelected(cards[Math.min(Math.max(index, 0), cards.length - 1)]);
     }
+  }
+
+  // Up from the top row reaches "Use my current setup", Down from the bottom row "Review
+  // changes", where they show; from either the other way leads back to the cards.
+  function moveVertically(direction, cards) {
+    const focused = document.activeElement;
+    const above = byId("use-remembered-button");
+    const below = byId("review-button");
+    if ((focused === above && direction === "down") || (focused === below && direction === "up")) {
+      focusCard(state.focusedCardIndex);
+      return;
+    }
+    if (focused === above || focused === below) return;
+    const index = Math.min(Math.max(state.focusedCardIndex, 0), cards.length - 1);
+    const target = gridTarget(index, cards.length, state.gridColumns, direction);
+    if (target !== null) {
+      focusCard(target);
+      return;
+    }
+    const outside = direction === "up" ? above : below;
+    if (outside.closest("[hidden]") === null && !outside.disabled) outside.focus();
+  }
+
+  // Back from the review: the last step as it was left.
+  function returnFromReview() {
+    showScreen("screen-question");
+    focusCard(state.focusedCardIndex);
+  }
+
+  // Save from the review: the outcome shows over the last step, as a Save from its footer does,
+  // and a failed save leaves its Retry there.
+  function saveFromReview() {
+    returnFromReview();
+    if (!state.wizard || state.applying) return Promise.resolve();
+    state.applyError = null;
+    return applyModsOutputs();
   }
 
   let ready = false;
@@ -521,6 +638,7 @@
     byId("next-button").addEventListener("click", () => {
       goModsNext();
     });
+    byId("use-remembered-button").addEventListener("click", () => useRememberedAnswers());
     page.navigation.register("screen-question", navigate);
     observeOptionsGrid();
   }
@@ -529,6 +647,9 @@
     init,
     useStartup,
     requestModsWizard,
+    saveArguments,
+    returnFromReview,
+    saveFromReview,
     applyOptionsGridLayout,
     optionsGridColumns,
     optionsGridMaxWidth,

@@ -680,12 +680,13 @@ test("the settings warning with Tab, Escape and Enter only: the focus stays insi
     assert.equal(await driver.execute(BEHIND_THE_DIALOG_INERT), true);
     await saveScreenshot(driver, "keys-warning-dialog");
 
-    for (const expected of ["Continue", "Cancel", "Continue", "Cancel"]) {
+    // The demo's changed settings also bring "Show details", first in the row.
+    for (const expected of ["Continue", "Show details", "Cancel", "Continue"]) {
       await driver.pressKey(Keys.tab);
       await waitForFocusOn(driver, expected);
     }
     await driver.pressKey(Keys.shift, Keys.tab);
-    await waitForFocusOn(driver, "Continue");
+    await waitForFocusOn(driver, "Cancel");
     assert.equal((await focusInfo(driver)).inDialog, true);
 
     await driver.pressKey(Keys.escape);

@@ -162,7 +162,7 @@ function callNames(bridge) {
 }
 
 function baseScreenClasses(document) {
-  return ["screen-landing", "screen-error", "screen-controls", "screen-question", "screen-restore"].filter((name) =>
+  return ["screen-landing", "screen-error", "screen-controls", "screen-question", "screen-restore", "screen-review"].filter((name) =>
     document.body.classList.contains(name),
   );
 }

@@ -15,19 +15,19 @@ const {
   settle,
 } = require("./page_harness");
 
-const BASE = ["screen-landing", "screen-error", "screen-controls", "screen-question", "screen-restore"];
+const BASE = ["screen-landing", "screen-error", "screen-controls", "screen-question", "screen-restore", "screen-review"];
 
 describe("page markup", () => {
-  test("holds the six sections in order, only the landing shown", async () => {
+  test("holds the seven sections in order, only the landing shown", async () => {
     const { document } = await loadPage();
     const sections = [...document.querySelectorAll("#app > section")];
     assert.deepEqual(
       sections.map((section) => section.id),
-      ["screen-landing", "screen-error", "screen-controls", "screen-dialog", "screen-question", "screen-restore"],
+      ["screen-landing", "screen-error", "screen-controls", "screen-dialog", "screen-question", "screen-restore", "screen-review"],
     );
     assert.deepEqual(
       sections.map((section) => section.getAttribute("aria-hidden")),
-      ["false", "true", "true", "true", "true", "true"],
+      ["false", "true", "true", "true", "true", "true", "true"],
     );
     assert.equal(document.documentElement.lang, "en");
   });

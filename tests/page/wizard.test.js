@@ -281,10 +281,11 @@ describe("entering the wizard", () => {
     const { document, bridge } = await openWizard();
     assert.equal(dialogOpen(document), false);
     const names = callNames(bridge);
-    const loaded = names.lastIndexOf("invoke");
+    const loaded = names.lastIndexOf("invoke") - 1;
     assert.deepEqual(bridge.calls[loaded].args, ["load_wizard", {}]);
-    assert.deepEqual(bridge.calls[loaded + 1], { name: "window.setTitle", args: ["Quickforge Setup"] });
-    assert.deepEqual(new Set(names.slice(loaded + 2)), new Set(["joinPath", "localFileUrl"]), "then only the previews");
+    assert.deepEqual(bridge.calls[loaded + 1].args, ["recall_answers", {}], "then what the last save kept");
+    assert.deepEqual(bridge.calls[loaded + 2], { name: "window.setTitle", args: ["Quickforge Setup"] });
+    assert.deepEqual(new Set(names.slice(loaded + 3)), new Set(["joinPath", "localFileUrl"]), "then only the previews");
     const folders = bridge.calls.filter((call) => call.name === "joinPath").map((call) => call.args[0]);
     assert.deepEqual(new Set(folders), new Set(["/games/q/quickforge"]));
     assert.equal(document.getElementById("question-text").textContent, "Question aspect_ratio?");

@@ -1,0 +1,55 @@
+// What a Save will change, as the review screen lists it: preview_outputs' answer turned into
+// one group of rows a file. Plain functions; the wording is the review screen's.
+(function (root) {
+  "use strict";
+
+  const page = (root.Tunewright = root.Tunewright || {});
+
+  const isGiven = (value) => value !== undefined && value !== null;
+  const listOf = (value) => (Array.isArray(value) ? value : []);
+
+  // A stored value as JSON text, so that the text "100" and the number 100 look different and a
+  // value reads as it stands in the file. Null for a key that is not there (before: new; after:
+  // removed).
+  function valueText(value) {
+    if (value === undefined) return null;
+    return JSON.stringify(value);
+  }
+
+  // One change of a value: a mod's settings name the option, other files the dotted key.
+  function valueRow(change) {
+    return {
+      kind: "value",
+      label: isGiven(change.option) && change.option !== "" ? String(change.option) : String(change.key),
+      key: String(change.key),
+      before: valueText(change.before),
+      after: valueText(change.after),
+      source: change.source === "reset" ? "reset" : "answer",
+    };
+  }
+
+  // One group for each file: its name, the mod it belongs to, whether Save creates it or replaces
+  // it whole, and its rows (the mods switched on, then off, then the values); a file Save leaves
+  // as it is gets no rows and `unchanged`.
+  function fileGroup(review) {
+    const rows = [
+      ...listOf(review.switched_on).map((id) => ({ kind: "switch", mod: String(id), on: true })),
+      ...listOf(review.switched_off).map((id) => ({ kind: "switch", mod: String(id), on: false })),
+      ...listOf(review.changes).map(valueRow),
+    ];
+    return {
+      file: String(review.file),
+      kind: review.kind,
+      mod: review.kind === "mod_settings" && isGiven(review.mod) ? String(review.mod) : null,
+      created: review.created === true,
+      unreadable: review.unreadable === true,
+      unchanged: rows.length === 0 && review.created !== true && review.unreadable !== true,
+      rows,
+    };
+  }
+
+  const reviewGroups = (reviews) => listOf(reviews).map(fileGroup);
+
+  page.changeReview = Object.freeze({ valueText, reviewGroups });
+  if (typeof module === "object" && module.exports) module.exports = page.changeReview;
+})(typeof window !== "undefined" ? window : globalThis);

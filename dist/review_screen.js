@@ -1,0 +1,136 @@
+// "Review changes": the screen between the wizard's last step and its Save that lists, file by
+// file, what the Save will change, read from preview_outputs with the very arguments Save sends.
+// Back returns to the last step; Save saves from here. The rows come from change_review.js.
+(function (root) {
+  "use strict";
+
+  const page = (root.Tunewright = root.Tunewright || {});
+  const { invoke } = page.bridge;
+  const { byId, appendText, showScreen, showDialog, failureText } = page.screens;
+  const { reviewGroups } = page.changeReview;
+
+  const SCREEN = "screen-review";
+  // How far Up and Down (and Page Up and Down, in frames) move the list.
+  const LINE_PX = 48;
+
+  let loading = false;
+
+  function valueLine(row) {
+    const line = document.createElement("li");
+    line.className = "review-row";
+    line.dataset.key = row.key;
+    appendText(line, "span", "review-row__label", row.label);
+    const values = appendText(line, "span", "review-row__values", "");
+    appendText(values, "span", "review-row__before", row.before === null ? t("review.notSet") : row.before);
+    appendText(values, "span", "review-row__arrow", t("review.arrow"));
+    appendText(values, "span", "review-row__after", row.after === null ? t("review.removed") : row.after);
+    const source = row.source === "reset" ? "review.fromReset" : "review.fromAnswer";
+    appendText(line, "span", `review-row__source review-row__source--${row.source}`, t(source));
+    return line;
+  }
+
+  function switchLine(row) {
+    const line = document.createElement("li");
+    line.className = "review-row review-row--switch";
+    appendText(line, "span", "review-row__label", t(row.on ? "review.switchedOn" : "review.switchedOff", { mod: row.mod }));
+    return line;
+  }
+
+  function buildGroup(group) {
+    const item = document.createElement("li");
+    item.className = "review-file";
+    item.dataset.file = group.file;
+    const heading = appendText(item, "div", "review-file__heading", "");
+    if (group.mod !== null) appendText(heading, "span", "review-file__mod", group.mod);
+    appendText(heading, "span", "review-file__name", group.file);
+    if (group.created) appendText(heading, "span", "badge review-file__tag review-file__tag--created", t("review.created"));
+    if (group.unreadable) appendText(heading, "span", "badge review-file__tag", t("review.unreadable"));
+    if (group.unchanged) appendText(heading, "span", "review-file__unchanged", t("review.noChange"));
+    if (group.rows.length > 0) {
+      const rows = document.createElement("ul");
+      rows.className = "review-rows";
+      rows.replaceChildren(...group.rows.map((row) => (row.kind === "switch" ? switchLine(row) : valueLine(row))));
+      item.appendChild(rows);
+    }
+    return item;
+  }
+
+  function renderReview(reviews) {
+    const groups = reviewGroups(reviews);
+    const list = byId("review-list");
+    list.replaceChildren(...groups.map(buildGroup));
+    list.hidden = groups.length === 0;
+    byId("review-empty").hidden = groups.length > 0;
+    byId("review-frame").scrollTop = 0;
+  }
+
+  // Reads what Save would change and shows it. A review that cannot be made says why and leaves
+  // the player on the last step, where Save still works.
+  async function openReview() {
+    if (loading) return;
+    loading = true;
+    try {
+      const reviews = await invoke("preview_outputs", page.wizardScreen.saveArguments());
+      renderReview(reviews);
+      showScreen(SCREEN);
+      // Save writes files: the keys start on Back, and the player moves to Save having read.
+      byId("review-back-button").focus();
+    } catch (failure) {
+      showDialog({
+        name: "reviewFailed",
+        title: t("dialogs.reviewFailed.title"),
+        body: tHtml("dialogs.reviewFailed.body", { error: failureText(failure) }),
+      });
+    } finally {
+      loading = false;
+    }
+  }
+
+  function scrollList(delta) {
+    byId("review-frame").scrollTop += delta;
+  }
+
+  // Escape (B) goes back to the last step; Up and Down (Page Up and Down) scroll the list, Left
+  // and Right go between Back and Save, and Start saves, as it does on the last step. A held
+  // Escape that just closed a dialog must not go on to leave.
+  function navigate(action, event) {
+    if (action === "back") {
+      if (event && event.repeat) return false;
+      page.wizardScreen.returnFromReview();
+      return true;
+    }
+    if (action === "up" || action === "down") {
+      scrollList(action === "up" ? -LINE_PX : LINE_PX);
+      return true;
+    }
+    if (action === "pageUp" || action === "pageDown") {
+      const frame = byId("review-frame");
+      const frameful = Math.max(frame.clientHeight - LINE_PX, LINE_PX);
+      scrollList(action === "pageUp" ? -frameful : frameful);
+      return true;
+    }
+    if (action === "start") {
+      page.wizardScreen.saveFromReview();
+      return true;
+    }
+    return false;
+  }
+
+  let ready = false;
+
+  function init() {
+    if (ready) return;
+    ready = true;
+    byId("review-button").addEventListener("click", () => {
+      openReview();
+    });
+    byId("review-back-button").addEventListener("click", () => page.wizardScreen.returnFromReview());
+    byId("review-save-button").addEventListener("click", () => {
+      page.wizardScreen.saveFromReview();
+    });
+    page.navigation.register(SCREEN, navigate);
+  }
+
+  page.reviewScreen = Object.freeze({ init, openReview });
+  if (typeof module === "object" && module.exports) module.exports = page.reviewScreen;
+})(typeof window !== "undefined" ? window : globalThis);

@@ -1,0 +1,299 @@
+"use strict";
+
+// The last save's answers on the wizard's cards, "Use my current setup", the review of a save's
+// changes and the reset warning's details, as the player sees them, in jsdom.
+
+const { test, describe } = require("node:test");
+const assert = require("node:assert/strict");
+const { BOOTSTRAP_OK, baseScreenClasses, focusedLabel, loadPage, pressKey, settle } = require("./page_harness");
+const { pageModules } = require("./page_modules");
+const { DEMO_PICKS, answerSteps, cardsOf, demoWizard, goToStep, openWizard, selectedIds, shownStep } = require("./wizard_fixture");
+
+const { collectWrites } = pageModules().wizardAnswers;
+
+const KEPT = Object.freeze({
+  aspect_ratio: "widescreen",
+  perspective: "third_person",
+  crosshair: "Static",
+  hud_layout: "modern",
+  hud_scale: "original",
+  startup: "Light",
+  cheats: "off",
+  gone_step: "x",
+});
+const recalled = (answers, extra = {}) => () => ({ answers, title: "Quickforge Setup", saved: "2026-12-15T14:02:33Z", current: true, problem: null, ...extra });
+
+const invokes = (bridge, command) => bridge.calls.filter((call) => call.name === "invoke" && call.args[0] === command);
+const byId = (document, id) => document.getElementById(id);
+const taggedIds = (document) =>
+  cardsOf(document)
+    .filter((card) => card.querySelector(".option-card__current") !== null)
+    .map((card) => card.dataset.optionId);
+const lineShown = (document) => !byId(document, "remembered-line").hidden;
+const dialogButtons = (document) => [...document.querySelectorAll("#dialog-actions > button")].map((button) => button.textContent);
+
+describe("the last save's answers", () => {
+  test("tag the cards that were chosen, and the first step offers them", async () => {
+    const { document } = await openWizard(demoWizard(), { commands: { recall_answers: recalled(KEPT) } });
+    assert.deepEqual(taggedIds(document), ["widescreen"]);
+    assert.equal(cardsOf(document)[1].querySelector(".option-card__current").textContent, "Current");
+    assert.equal(lineShown(document), true);
+    assert.equal(byId(document, "use-remembered-button").textContent, "Use my current setup");
+    assert.deepEqual(selectedIds(document), [], "offered, not taken");
+    await answerSteps(document, [["aspect_ratio", "standard"]]);
+    assert.deepEqual(taggedIds(document), ["third_person"]);
+    assert.equal(lineShown(document), false, "only the first step offers them");
+  });
+
+  const nothing = [
+    ["none kept", recalled(null)],
+    ["an unreadable file", recalled(null, { problem: "quickforge/wizard_answers.json: not JSON", current: false })],
+    ["recall failing", () => Promise.reject("no game folder")],
+  ];
+  for (const [name, recall] of nothing) {
+    test(`${name}: no tags, no offer, and the wizard opens as always`, async () => {
+      const { document } = await openWizard(demoWizard(), { commands: { recall_answers: recall } });
+      assert.equal(shownStep(document), "aspect_ratio");
+      assert.deepEqual(taggedIds(document), []);
+      assert.equal(lineShown(document), false);
+      assert.equal(document.querySelector("#error-list > li"), null);
+    });
+  }
+
+  test("answers kept from an older wizard are still offered", async () => {
+    const { document } = await openWizard(demoWizard(), { commands: { recall_answers: recalled(KEPT, { current: false }) } });
+    assert.deepEqual(taggedIds(document), ["widescreen"]);
+    assert.equal(lineShown(document), true);
+  });
+
+  test("Use my current setup selects what still fits, without presets, and one changed step saves", async () => {
+    const { document, bridge } = await openWizard(demoWizard(), { commands: { recall_answers: recalled(KEPT) } });
+    byId(document, "use-remembered-button").click();
+    await settle();
+    assert.deepEqual(selectedIds(document), ["widescreen"]);
+    const seen = [];
+    while (byId(document, "review-button").hidden) {
+      seen.push([shownStep(document), selectedIds(document)[0]]);
+      byId(document, "next-button").click();
+      await settle();
+    }
+    seen.push([shownStep(document), selectedIds(document)[0]]);
+    assert.deepEqual(seen, [
+      ["aspect_ratio", "widescreen"],
+      ["perspective", "third_person"],
+      ["crosshair", "Static"],
+      ["hud_layout", "modern"],
+      ["hud_scale", "original"],
+      ["startup", "Light"],
+      ["cheats", "off"],
+    ]);
+    cardsOf(document).find((card) => card.dataset.optionId === "on").click();
+    byId(document, "next-button").click();
+    await settle();
+    const saved = { ...KEPT, cheats: "on" };
+    delete saved.gone_step;
+    assert.deepEqual(invokes(bridge, "apply_outputs")[0].args[1].ops, collectWrites(demoWizard(), saved));
+    assert.deepEqual(invokes(bridge, "remember_answers").map((call) => call.args[1]), [{ answers: saved }]);
+  });
+
+  test("a save remembers every answer, a hidden step's too; failing to remember still reports the save", async () => {
+    const { document, bridge, page } = await openWizard(demoWizard(), {
+      commands: { remember_answers: () => Promise.reject("disk full") },
+    });
+    // crosshair is answered, then hidden by going back to first person.
+    await answerSteps(document, DEMO_PICKS.slice(0, 3));
+    byId(document, "back-button").click();
+    byId(document, "back-button").click();
+    cardsOf(document).find((card) => card.dataset.optionId === "first_person").click();
+    byId(document, "next-button").click();
+    await answerSteps(document, [["hud_layout", "modern"], ["hud_scale", null], ["startup", "None"], ["cheats", "on"]]);
+    assert.deepEqual(invokes(bridge, "remember_answers").map((call) => call.args[1].answers), [
+      {
+        aspect_ratio: "widescreen",
+        perspective: "first_person",
+        crosshair: "Dynamic",
+        hud_layout: "modern",
+        hud_scale: "expanded",
+        startup: "None",
+        cheats: "on",
+      },
+    ]);
+    assert.equal(page.screens.dialogName(), "modSettingsApplied");
+  });
+});
+
+const REVIEW = [
+  {
+    file: "mod_config/kvtr_better_hud.json",
+    kind: "mod_settings",
+    mod: "QF HUD",
+    created: false,
+    unreadable: false,
+    changes: [
+      { key: "storage.hud_scale", option: "hud_scale", before: "Original", after: "Expanded", source: "answer" },
+      { key: "storage.ammo_counter_scale", option: "ammo_counter_scale", before: 90, after: 100, source: "reset" },
+    ],
+    switched_on: [],
+    switched_off: [],
+  },
+  { file: "mods.json", kind: "mods_list", mod: null, created: false, unreadable: false, changes: [], switched_on: ["kvtr_cheats"], switched_off: ["kvtr_old"] },
+  { file: "mod_config/kvtr_skip_startup.json", kind: "mod_settings", mod: "QF Startup", created: false, unreadable: false, changes: [], switched_on: [], switched_off: [] },
+  {
+    file: "quickforge/extra.json",
+    kind: "plain",
+    mod: null,
+    created: true,
+    unreadable: false,
+    changes: [{ key: "hud.style", option: null, after: "compact", source: "answer" }],
+    switched_on: [],
+    switched_off: [],
+  },
+];
+
+async function onLastStep(commands = {}) {
+  const opened = await openWizard(demoWizard(), { commands: { preview_outputs: () => structuredClone(REVIEW), ...commands } });
+  await goToStep(opened.document, "cheats");
+  cardsOf(opened.document).find((card) => card.dataset.optionId === "on").click();
+  return opened;
+}
+
+function reviewText(document) {
+  return [...document.querySelectorAll("#review-list > .review-file")].map((item) => ({
+    heading: [...item.querySelector(".review-file__heading").children].map((part) => part.textContent),
+    rows: [...item.querySelectorAll(".review-row")].map((row) => row.textContent),
+  }));
+}
+
+describe("Review changes", () => {
+  test("shows beside Save on the last step only, and waits for an answer there", async () => {
+    const { document } = await openWizard(demoWizard());
+    assert.equal(byId(document, "review-button").hidden, true);
+    await goToStep(document, "cheats");
+    assert.equal(byId(document, "review-button").hidden, false);
+    assert.equal(byId(document, "review-button").disabled, true);
+    cardsOf(document)[0].click();
+    assert.equal(byId(document, "review-button").disabled, false);
+  });
+
+  test("lists each file as preview_outputs answers for what Save sends, Back on the keys first", async () => {
+    const { document, bridge } = await onLastStep();
+    byId(document, "review-button").click();
+    await settle();
+    assert.deepEqual(baseScreenClasses(document), ["screen-review"]);
+    const picks = Object.fromEntries(DEMO_PICKS.map(([stepId, optionId]) => [stepId, optionId]));
+    picks.hud_scale = "expanded";
+    assert.deepEqual(invokes(bridge, "preview_outputs").map((call) => call.args[1]), [
+      { outputRoot: "/games/q", ops: collectWrites(demoWizard(), picks) },
+    ]);
+    assert.deepEqual(reviewText(document), [
+      {
+        heading: ["QF HUD", "mod_config/kvtr_better_hud.json"],
+        rows: ['hud_scale"Original"\u2192"Expanded"your answer', "ammo_counter_scale90\u2192100reset to default"],
+      },
+      { heading: ["mods.json"], rows: ["Switched on: kvtr_cheats", "Switched off: kvtr_old"] },
+      { heading: ["QF Startup", "mod_config/kvtr_skip_startup.json", "no change"], rows: [] },
+      { heading: ["quickforge/extra.json", "new file"], rows: ['hud.style(not set)\u2192"compact"your answer'] },
+    ]);
+    assert.equal(focusedLabel(document), "Back");
+    assert.equal(invokes(bridge, "apply_outputs").length, 0, "a review writes nothing");
+  });
+
+  test("Save from the review sends the same arguments and reports over the last step", async () => {
+    const { document, bridge, page } = await onLastStep();
+    byId(document, "review-button").click();
+    await settle();
+    byId(document, "review-save-button").click();
+    await settle();
+    assert.deepEqual(invokes(bridge, "apply_outputs")[0].args[1], invokes(bridge, "preview_outputs")[0].args[1]);
+    assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
+    assert.equal(page.screens.dialogName(), "modSettingsApplied");
+  });
+
+  const ways = [
+    ["the Back button", (window) => window.document.getElementById("review-back-button").click()],
+    ["Escape", (window) => pressKey(window, "Escape")],
+  ];
+  for (const [name, goBack] of ways) {
+    test(`${name} returns to the last step as it was`, async () => {
+      const { window, document, bridge } = await onLastStep();
+      byId(document, "review-button").click();
+      await settle();
+      goBack(window);
+      assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
+      assert.equal(shownStep(document), "cheats");
+      assert.deepEqual(selectedIds(document), ["on"]);
+      assert.equal(document.activeElement, cardsOf(document)[1]);
+      assert.equal(invokes(bridge, "apply_outputs").length, 0);
+    });
+  }
+
+  test("the keys: Down from the cards reaches Review, Up and Down scroll the list, Start saves", async () => {
+    const { window, document, bridge } = await onLastStep();
+    assert.equal(pressKey(window, "ArrowDown"), true);
+    assert.equal(document.activeElement.id, "review-button");
+    assert.equal(pressKey(window, "Enter"), false, "Enter is left to the focused button");
+    byId(document, "review-button").click();
+    await settle();
+    const frame = byId(document, "review-frame");
+    assert.equal(pressKey(window, "ArrowDown"), true);
+    assert.equal(frame.scrollTop > 0, true);
+    assert.equal(focusedLabel(document), "Back", "the focus stays while the list moves");
+    window.Tunewright.navigation.perform("start");
+    await settle();
+    assert.equal(invokes(bridge, "apply_outputs").length, 1);
+  });
+
+  test("a review that fails says why and stays on the last step", async () => {
+    const { document, page } = await onLastStep({ preview_outputs: () => Promise.reject("mods.json: not JSON") });
+    byId(document, "review-button").click();
+    await settle();
+    assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
+    assert.equal(page.screens.dialogName(), "reviewFailed");
+    assert.match(byId(document, "dialog-body").textContent, /mods\.json: not JSON/);
+  });
+
+  test("a save that changes no file says so", async () => {
+    const { document } = await onLastStep({ preview_outputs: () => [] });
+    byId(document, "review-button").click();
+    await settle();
+    assert.equal(byId(document, "review-list").hidden, true);
+    assert.equal(byId(document, "review-empty").hidden, false);
+  });
+});
+
+describe("the reset warning's details", () => {
+  const DRIFT = {
+    has_drift: true,
+    entries: [
+      { mod_id: "kvtr_better_first_person", display_name: "QF <Camera>", changed_options: ["camera_fov", "legacy_fov_mode (not a default option)"] },
+      { mod_id: "kvtr_skip_startup", display_name: "QF Startup", changed_options: ["startup_screens"] },
+    ],
+    summary: "",
+  };
+
+  test("Show details lists each mod and its changed settings, then Continue still enters", async () => {
+    const { document, bridge } = await loadPage({
+      commands: { bootstrap_runtime: () => ({ ...BOOTSTRAP_OK, mod_config_drift: DRIFT }), load_wizard: () => demoWizard() },
+    });
+    byId(document, "landing-mods-button").click();
+    assert.deepEqual(dialogButtons(document), ["Show details", "Cancel", "Continue"]);
+    assert.equal(focusedLabel(document), "Cancel");
+    assert.equal(document.querySelector(".drift-details"), null);
+    [...document.querySelectorAll("#dialog-actions > button")][0].click();
+    assert.deepEqual(
+      [...document.querySelectorAll(".drift-details__entry")].map((entry) => entry.textContent),
+      ["QF <Camera>: camera_fov, legacy_fov_mode (not a default option)", "QF Startup: startup_screens"],
+    );
+    assert.deepEqual(dialogButtons(document), ["Cancel", "Continue"]);
+    assert.equal(focusedLabel(document), "Cancel");
+    [...document.querySelectorAll("#dialog-actions > button")][1].click();
+    await settle();
+    assert.equal(invokes(bridge, "load_wizard").length, 1);
+  });
+
+  test("without entries there are no details to show", async () => {
+    const { document } = await loadPage();
+    byId(document, "landing-mods-button").click();
+    assert.deepEqual(dialogButtons(document), ["Cancel", "Continue"]);
+  });
+});
