@@ -32,11 +32,15 @@
   // it whole, and its rows (the mods switched on, then off, then the values); a file Save leaves
   // as it is gets no rows and `unchanged`.
   function fileGroup(review) {
-    const rows = [
+    const switches = [
       ...listOf(review.switched_on).map((id) => ({ kind: "switch", mod: String(id), on: true })),
       ...listOf(review.switched_off).map((id) => ({ kind: "switch", mod: String(id), on: false })),
-      ...listOf(review.changes).map(valueRow),
     ];
+    // The enable list's own row says again what the switches say, as one long list; it stays
+    // only when the list changes without switching anybody (its order).
+    const repeatsSwitches = (change) =>
+      review.kind === "mods_list" && switches.length > 0 && change.key === "enabled_mods";
+    const rows = [...switches, ...listOf(review.changes).filter((change) => !repeatsSwitches(change)).map(valueRow)];
     return {
       file: String(review.file),
       kind: review.kind,

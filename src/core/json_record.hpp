@@ -68,7 +68,11 @@ Result<void> read_value(const JsonNode& node, std::vector<T>& out) {
     for (const JsonNode& item : node.items()) {
         T value{};
         if (auto ok = read_value(item, value); !ok) {
-            return fault_within("[" + std::to_string(out.size()) + "]", item, ok.error());
+            // Built in steps: "[" + to_string(...) trips GCC 12's -Wrestrict in optimised builds.
+            std::string place = "[";
+            place += std::to_string(out.size());
+            place += ']';
+            return fault_within(place, item, ok.error());
         }
         out.push_back(std::move(value));
     }

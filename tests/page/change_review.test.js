@@ -80,16 +80,25 @@ describe("reviewGroups", () => {
     ]);
   });
 
-  test("the enable list: mods switched on, then off, before any value", () => {
+  test("the enable list: mods switched on, then off, before any value; its list row only without switches", () => {
+    const enabled = { key: "enabled_mods", option: null, before: ["b", "c"], after: ["a"], source: "answer" };
+    const order = { key: "mod_order", option: null, before: [], after: ["a"], source: "answer" };
     const [group] = reviewGroups([
-      file({ file: "mods.json", kind: "mods_list", switched_on: ["a"], switched_off: ["b", "c"] }),
+      file({ file: "mods.json", kind: "mods_list", switched_on: ["a"], switched_off: ["b", "c"], changes: [enabled, order] }),
     ]);
     assert.deepEqual(group.rows, [
       { kind: "switch", mod: "a", on: true },
       { kind: "switch", mod: "b", on: false },
       { kind: "switch", mod: "c", on: false },
+      { kind: "value", label: "mod_order", key: "mod_order", before: "[]", after: '["a"]', source: "answer" },
     ]);
     assert.equal(group.unchanged, false);
+
+    const reordered = { ...enabled, before: ["b", "a"], after: ["a", "b"] };
+    const [same] = reviewGroups([file({ file: "mods.json", kind: "mods_list", changes: [reordered] })]);
+    assert.deepEqual(same.rows, [
+      { kind: "value", label: "enabled_mods", key: "enabled_mods", before: '["b","a"]', after: '["a","b"]', source: "answer" },
+    ]);
   });
 
   const flags = [
