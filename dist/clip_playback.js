@@ -83,7 +83,7 @@
     });
   }
 
-  // Takes a looping clip under the rule. `resume` starts it again (clip_loop's resume, which
+  // Takes a looping clip under the rule. `resume` starts it again (the loop fade's resume, which
   // knows about a clip stopped at its end). It stays paused until the window says it is on
   // screen.
   function register(video, resume) {

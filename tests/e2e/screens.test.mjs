@@ -29,10 +29,15 @@ const LAYOUT_FAULTS = `
   }
   return faults;`;
 
-// Labels of the controls screen that take more than one line.
-const WRAPPED_LABELS = `
+// Labels of the controls screen that take more than one line, or that are cut short: a label
+// kept on one line ends in an ellipsis when its text is wider than its box.
+const UNREADABLE_LABELS = `
   return [...document.querySelectorAll(".action-row__label")]
-    .filter((label) => label.getBoundingClientRect().height > 1.6 * parseFloat(getComputedStyle(label).lineHeight || "16"))
+    .filter((label) => {
+      const text = label.querySelector(".action-row__text");
+      const wrapped = label.getBoundingClientRect().height > 1.6 * parseFloat(getComputedStyle(label).lineHeight || "16");
+      return wrapped || (text !== null && text.scrollWidth > text.clientWidth);
+    })
     .map((label) => label.textContent);`;
 
 async function sizeWindow(driver, [width, height]) {
@@ -51,7 +56,7 @@ const SIZES = [
   [2560, 1440],
 ];
 
-test("landing, a wizard step and the controls at 900 × 640 up to 2560 × 1440: nothing sticks out, labels stay on one line", async () => {
+test("landing, a wizard step and the controls at 900 × 640 up to 2560 × 1440: nothing sticks out, labels stay whole on one line", async () => {
   await withApp(gameFolder("sizes"), async (driver) => {
     await shownScreen(driver, "screen-landing");
     for (const size of SIZES) {
@@ -83,7 +88,7 @@ test("landing, a wizard step and the controls at 900 × 640 up to 2560 × 1440: 
       await driver.waitFor(`return document.querySelectorAll(".action-row").length > 0;`);
       await saveScreenshot(driver, `size-${tag}-controls`);
       assert.deepEqual(await driver.execute(LAYOUT_FAULTS), [], `controls at ${tag}`);
-      assert.deepEqual(await driver.execute(WRAPPED_LABELS), [], `labels on two lines at ${tag}`);
+      assert.deepEqual(await driver.execute(UNREADABLE_LABELS), [], `labels wrapped or cut short at ${tag}`);
       // Header, body and footer in one column: the title starts where the panels do.
       const edges = await driver.execute(`return [document.querySelector(".controls-screen__title").getBoundingClientRect().left,
         document.querySelector(".controls-layout").getBoundingClientRect().left];`);
