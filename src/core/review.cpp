@@ -114,9 +114,17 @@ Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
     if (!planned) {
         return fail(planned.error());
     }
-    // As a save does it: the last change to a path counts.
+    // As a save does it: the last change to a path counts, and a target the save would refuse to
+    // replace (a link, a folder) fails the review with the save's words, in the save's order.
     std::map<std::string, std::size_t> last;
-    for (std::size_t i = 0; i < planned->size(); ++i) last[(*planned)[i].path] = i;
+    for (std::size_t i = 0; i < planned->size(); ++i) {
+        const auto [entry, first] = last.insert_or_assign((*planned)[i].path, i);
+        if (first) {
+            if (auto ok = check_replaceable(output_root / entry->first); !ok) {
+                return fail(ok.error());
+            }
+        }
+    }
     const auto written = written_options(ops);
 
     std::vector<FileReview> reviews;

@@ -156,15 +156,35 @@ TEST(PreviewOutputs, NamesTheModAndWhetherAnAnswerOrTheResetChangesEachOption) {
     EXPECT_EQ(settings.changes[0].source, "reset");
 }
 
+// A save the program would refuse is refused by its review with the same words, so a review
+// never promises a save that then fails before it writes anything.
 TEST(PreviewOutputs, FailsAsTheSaveWouldAndWritesNothing) {
-    TempDir game;
-    game.write("a.json", "{}");
-    const Snapshot before = snapshot(game.path());
-    const std::vector<WriteOp> ops = {set_op("a.json", "k", "v"), set_op("../out.json", "k", "v")};
-    const auto review = preview_outputs(game.path(), ops);
-    ASSERT_FALSE(review.has_value());
-    EXPECT_EQ(review.error(), apply_outputs(game.path(), ops).error());
-    EXPECT_EQ(snapshot(game.path()), before);
+    const std::vector<ReviewCase> cases = {
+        {"a path leaving the folder", [](const TempDir&) {},
+         {set_op("a.json", "k", "v"), set_op("../out.json", "k", "v")}},
+        {"a target that is a link",
+         [](const TempDir& game) {
+             game.write("elsewhere.json", "{}");
+             fs::create_symlink(game / "elsewhere.json", game / "b.json");
+         },
+         {set_op("a.json", "k", "v"), set_op("b.json", "k", "v")}},
+        {"a folder where a file is written",
+         [](const TempDir& game) { fs::create_directories(game / "b.json"); },
+         {set_op("a.json", "k", "v"), set_op("b.json", "k", "v")}},
+    };
+    for (const ReviewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir game;
+        game.write("a.json", "{}");
+        c.prepare(game);
+        const Snapshot before = snapshot(game.path());
+        const auto review = preview_outputs(game.path(), c.ops);
+        ASSERT_FALSE(review.has_value());
+        const auto save = apply_outputs(game.path(), c.ops);
+        ASSERT_FALSE(save.has_value());
+        EXPECT_EQ(review.error(), save.error());
+        EXPECT_EQ(snapshot(game.path()), before);
+    }
 }
 
 TEST(PreviewOutputsCommand, TakesTheArgumentsOfASave) {
