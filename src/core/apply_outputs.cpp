@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/answers.hpp"
 #include "core/file_io.hpp"
 #include "core/file_output.hpp"
 #include "core/json_reader.hpp"
@@ -452,6 +453,9 @@ Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteO
     if (!changes) {
         return fail(changes.error());
     }
+    // The wizard's kept answers describe the setup this save makes (the page keeps them right
+    // after it), so undoing the save puts them back as they were too.
+    changes->push_back(FileChange{.path = std::string(kAnswersFile), .kind = FileChange::Kind::keep});
     return save_changes(output_root, "apply_outputs", std::move(*changes));
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <set>
@@ -62,7 +63,13 @@ Result<void> save_changes(const fs::path& game_folder, std::string_view command,
                           std::vector<FileChange> changes,
                           const std::optional<std::string>& restores, const Commit& commit) {
     changes = last_change_per_path(std::move(changes));
-    if (changes.empty()) {
+    // Kept files go last, so that the files changed are the first of the set and a roll-back of
+    // the first i of them never reaches a file that was only kept.
+    const auto kept = std::stable_partition(changes.begin(), changes.end(), [](const FileChange& c) {
+        return c.kind != FileChange::Kind::keep;
+    });
+    const auto changed = static_cast<std::size_t>(kept - changes.begin());
+    if (changed == 0) {
         return {};
     }
     std::vector<std::string> paths;
@@ -84,7 +91,7 @@ Result<void> save_changes(const fs::path& game_folder, std::string_view command,
             if (staged[i]) discard_staged(*staged[i]);
         }
     };
-    for (std::size_t i = 0; i < changes.size(); ++i) {
+    for (std::size_t i = 0; i < changed; ++i) {
         const FileChange& change = changes[i];
         const fs::path target = game_folder / change.path;
         Result<StagedFile> written = StagedFile{};
@@ -103,7 +110,7 @@ Result<void> save_changes(const fs::path& game_folder, std::string_view command,
         staged[i] = std::move(*written);
     }
 
-    for (std::size_t i = 0; i < changes.size(); ++i) {
+    for (std::size_t i = 0; i < changed; ++i) {
         const Result<void> done = staged[i] ? commit(*staged[i])
                                             : remove_file(game_folder / changes[i].path);
         if (!done) {
@@ -120,8 +127,8 @@ Result<void> save_changes(const fs::path& game_folder, std::string_view command,
     }
 
     std::set<fs::path> folders;
-    for (const FileChange& change : changes) {
-        folders.insert((game_folder / change.path).parent_path());
+    for (std::size_t i = 0; i < changed; ++i) {
+        folders.insert((game_folder / changes[i].path).parent_path());
     }
     for (const fs::path& folder : folders) {
         sync_folder(folder);

@@ -15,7 +15,9 @@ namespace tunewright {
 // One file a command changes, by its path relative to the game folder ("/" between components,
 // no "." or ".." components).
 struct FileChange {
-    enum class Kind { write, copy, remove };
+    // keep: the file is neither written nor removed, only kept in the backup set, so that
+    // undoing the command also puts it back as it was (a file another command then rewrites).
+    enum class Kind { write, copy, remove, keep };
 
     std::string path;
     Kind kind = Kind::write;
@@ -36,7 +38,7 @@ using Commit = std::function<Result<void>(const StagedFile&)>;
 // 5. each folder that received a file is flushed once, the set records "complete", and sets
 //    beyond what is kept are removed.
 // A failure answers with the message of what failed, as writing that file alone would have.
-// Changes to the same path: the last one counts. No change at all makes no set.
+// Changes to the same path: the last one counts. No change at all (kept files alone) makes no set.
 Result<void> save_changes(const std::filesystem::path& game_folder, std::string_view command,
                           std::vector<FileChange> changes,
                           const std::optional<std::string>& restores = std::nullopt,

@@ -83,7 +83,8 @@ TEST_F(Backups, EverySaveCanBeUndoneByteForByteAndSoCanTheUndo) {
                                                      {"mod_config/kvtr_better_hud.json", true},
                                                      {"mod_config/kvtr_cheats.json", true},
                                                      {"mods.json", true},
-                                                     {"new/profile.json", false}}));
+                                                     {"new/profile.json", false},
+                                                     {"quickforge/wizard_answers.json", false}}));
     // The hand-edited settings file that was no JSON is kept exactly as it was.
     for (const BackupEntry& entry : wizard.files) {
         if (entry.path == "mod_config/kvtr_cheats.json") {
@@ -165,6 +166,35 @@ TEST_F(Backups, ARenameFailurePartWayIsRolledBack) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].outcome, "rolled back");
     EXPECT_EQ(listed[0].message, failed.error());
+}
+
+// The page keeps the wizard's answers right after a wizard save; undoing the save puts them back
+// too, so the wizard never offers as "current" the answers of a save that was undone.
+TEST_F(Backups, UndoingAWizardSavePutsTheKeptAnswersBackAsTheyWere) {
+    const fs::path answers = game / "quickforge/wizard_answers.json";
+    for (const bool kept_before : {false, true}) {
+        SCOPED_TRACE(kept_before ? "answers kept before" : "no answers before");
+        if (kept_before) game.write("quickforge/wizard_answers.json", R"({"answers": {"a": "x"}})");
+        const Files before = files_of(game.path());
+
+        ASSERT_TRUE(apply_outputs(game.path(), ops).has_value());
+        EXPECT_EQ(fs::exists(answers), kept_before) << "the save itself leaves them alone";
+        game.write("quickforge/wizard_answers.json", R"({"answers": {"a": "y"}})");
+
+        ASSERT_TRUE(restore_backup_in(game.path(), sets().at(0).id).has_value());
+        EXPECT_EQ(files_of(game.path()), before);
+    }
+}
+
+TEST(SaveChanges, KeptFilesAloneMakeNoSet) {
+    TempDir game;
+    game.write("portable.txt", "");
+    ASSERT_TRUE(save_changes(game.path(), "apply_outputs",
+                             {FileChange{.path = "quickforge/wizard_answers.json",
+                                         .kind = FileChange::Kind::keep}})
+                    .has_value());
+    EXPECT_TRUE(list_backup_sets(game.path()).empty());
+    EXPECT_FALSE(fs::exists(game / "quickforge/wizard_answers.json"));
 }
 
 TEST_F(Backups, ATamperedOrHostileSetIsRefusedAndNothingChanges) {
