@@ -63,6 +63,7 @@ function reviewOnScreen(driver) {
     return [...document.querySelectorAll("#review-list > .review-file")].map((item) => ({
       file: item.dataset.file,
       unchanged: item.querySelector(".review-file__unchanged") !== null,
+      switches: [...item.querySelectorAll(".review-row--switch")].map((row) => row.textContent),
       rows: [...item.querySelectorAll(".review-row[data-key]")].map((row) => ({
         key: row.dataset.key,
         before: row.querySelector(".review-row__before").textContent,
@@ -114,10 +115,14 @@ test("save, enter again, take the kept answers, change one step, review and save
     await shownScreen(driver, "screen-review", "review-changes");
 
     const review = await reviewOnScreen(driver);
-    const cheats = review.flatMap((file) => file.rows.map((row) => ({ file: file.file, ...row }))).filter((row) => row.source === "your answer");
-    assert.ok(cheats.length > 0, "the changed answer is listed");
-    // The first save wrote the same answers but cheats: only what cheats decides changes by an
-    // answer; the rest of the listed answers were on disk already.
+    // The first save wrote the same answers but cheats: the one change an answer makes is the
+    // cheat menu's mod switched off; its settings go back to their defaults with the reset.
+    const answered = review.flatMap((file) => file.rows.map((row) => ({ file: file.file, ...row }))).filter((row) => row.source === "your answer");
+    assert.deepEqual(answered, [], "no other answer changes a value");
+    const modsList = review.find((file) => file.file === "mods.json");
+    assert.deepEqual(modsList && modsList.switches, ["Switched off: kvtr_cheats"], "the changed answer is listed");
+    const cheatsSettings = review.find((file) => file.file === "mod_config/kvtr_cheats.json");
+    assert.ok(cheatsSettings && cheatsSettings.rows.some((row) => row.key === "storage.enable_debug_menu" && row.source === "reset to default"), "the cheat menu's setting goes back to its default");
     const before = Object.fromEntries(review.map((file) => [file.file, readJson(folder, file.file)]));
     for (const file of review) {
       for (const row of file.rows) {
@@ -138,6 +143,11 @@ test("save, enter again, take the kept answers, change one step, review and save
       for (const row of file.rows) {
         const now = valueAt(after, row.key);
         assert.equal(row.after, now === undefined ? "(removed)" : JSON.stringify(now), `${file.file} ${row.key} after`);
+        compared += 1;
+      }
+      for (const line of file.switches) {
+        const [, how, mod] = line.match(/^Switched (on|off): (.+)$/);
+        assert.equal(after.enabled_mods.includes(mod), how === "on", `${file.file}: ${line}`);
         compared += 1;
       }
     }
