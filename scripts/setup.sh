@@ -35,6 +35,8 @@ while [[ "${1:-}" == --* ]]; do
 done
 if ((tests)); then
     packages+=(xvfb xauth dbus openbox x11-utils webkit2gtk-driver)
+    # xwd: the screens test takes the window's first frame straight from the X server.
+    packages+=(x11-apps)
     # The package tests: checkers, the window closed through the window manager, the files it
     # opens, and the desktop entry launched.
     packages+=(lintian desktop-file-utils appstream wmctrl inotify-tools libglib2.0-bin)
