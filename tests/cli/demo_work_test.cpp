@@ -87,7 +87,9 @@ protected:
     // What the page sends for the first option of every step.
     Json first_options_save() {
         Json ops = Json::array();
-        for (const Json& step : reply_value(dispatcher, "load_wizard", Json::object())["steps"]) {
+        // Held here: a loop over a member of the temporary reply would outlive the reply.
+        const Json wizard = reply_value(dispatcher, "load_wizard", Json::object());
+        for (const Json& step : wizard["steps"]) {
             for (const Json& op : step["options"][0]["writes"]) {
                 ops.push_back(op);
             }
