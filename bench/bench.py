@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tunewright's benchmark suite: every figure is a ratio against a floor measured in the same run.
 
-  commands   each command of the command-line companion on a scratch copy of the demo game
+  commands   the six commands the window started with, each on a scratch copy of the demo game
              folder against its floor program (bench/floor/), interleaved; wall and CPU time,
              instructions (callgrind) and flushes (strace)
   scaling    generated fixtures at x1, x10 and x100 and the growth of the time per x10 step

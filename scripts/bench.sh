@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The benchmark suite: every command of the command-line companion against a floor program, how
-# the commands grow with their data, and the window against a bare WebKitGTK window. Builds
+# The benchmark suite: the six commands the window started with against floor programs, how
+# they grow with their data, and the window against a bare WebKitGTK window. Builds
 # Release in build/bench-release/, prints a table and writes build/bench/results.json.
 # Measures only; it asserts nothing and the tests do not run it.
 # Usage: bench.sh [--quick] [--only commands|scaling|window ...] [--runs N] [--scale-runs N]

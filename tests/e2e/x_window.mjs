@@ -62,7 +62,7 @@ export function parseXwd(buffer) {
 export function captureWindow(id) {
   const which = id === "root" ? ["-root"] : ["-id", id];
   const run = spawnSync("xwd", [...which, "-silent"], { maxBuffer: 256 * 1024 * 1024 });
-  if (run.status !== 0) throw new Error(`xwd failed: ${run.stderr}`);
+  if (run.status !== 0) throw new Error(`xwd failed: ${run.error ? run.error.message : run.stderr}`);
   return parseXwd(run.stdout);
 }
 

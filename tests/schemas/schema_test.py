@@ -37,7 +37,7 @@ def expect_valid(what, schema, document):
 
 
 def expect_invalid(what, schema, document, path):
-    """The schema refuses the document, and the first fault is at PATH (a list of keys)."""
+    """The schema refuses the document, and one of its faults is at PATH (a list of keys)."""
     places = [list(e.absolute_path) for e in schema.iter_errors(document)]
     if not places:
         failures.append(f"{what}: accepted")
