@@ -89,17 +89,19 @@ std::vector<std::string> missing_from(const std::vector<std::string>& ids,
     return missing;
 }
 
-// The first piece of the options the operations write into each settings file: a change of any
+// The options the operations write into each settings file, read as the save reads a settings
+// file's key path (a path not written as "storage.…" goes under "storage."): a change of any
 // other option of that file comes from the reset to the defaults.
 std::map<std::string, std::set<std::string>> written_options(const std::vector<WriteOp>& ops) {
     std::map<std::string, std::set<std::string>> written;
     for (const WriteOp& op : ops) {
-        std::vector<std::string> pieces = split_key_path(op.path.value_or(""));
-        if (!pieces.empty() && pieces.front() == "storage") {
-            pieces.erase(pieces.begin());
+        std::string key_path = op.path.value_or("");
+        if (!key_path.starts_with("storage.")) {
+            key_path.insert(0, "storage.");
         }
-        if (!pieces.empty()) {
-            written[output_relative_path(op.file)].insert(pieces.front());
+        const std::vector<std::string> pieces = split_key_path(key_path);
+        if (pieces.size() >= 2) {
+            written[output_relative_path(op.file)].insert(pieces[1]);
         }
     }
     return written;

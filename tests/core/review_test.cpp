@@ -154,6 +154,21 @@ TEST(PreviewOutputs, NamesTheModAndWhetherAnAnswerOrTheResetChangesEachOption) {
     EXPECT_EQ(settings.changes[0].option, "startup_screens");
     EXPECT_EQ(settings.changes[0].after, Json("Light"));
     EXPECT_EQ(settings.changes[0].source, "reset");
+
+    // A path not written as "storage.…" goes under "storage." as the save puts it, whatever its
+    // first piece is called.
+    const auto odd = preview_outputs(
+        game.path(), {set_op("mod_config/kvtr_skip_startup.json", "storage", "x")});
+    ASSERT_TRUE(odd.has_value()) << odd.error();
+    const FileReview& odd_settings = odd->at(odd->at(0).kind == "mod_settings" ? 0 : 1);
+    bool found = false;
+    for (const ValueChange& change : odd_settings.changes) {
+        if (change.path == std::vector<std::string>{"storage", "storage"}) {
+            found = true;
+            EXPECT_EQ(change.source, "answer");
+        }
+    }
+    EXPECT_TRUE(found) << "the written value is listed";
 }
 
 // A save the program would refuse is refused by its review with the same words, so a review
