@@ -29,6 +29,12 @@
     // The text of the last failed save; not null puts Next in its Retry state.
     applyError: null,
     applying: false,
+    // The review whose reply is awaited: the arguments it was asked for and the answers they
+    // came from. Until the reply the wizard takes no picks, Next, Back or Save, so that what the
+    // review shows is what its Save sends.
+    reviewPending: null,
+    // The review on screen, in the same shape: its Save sends these arguments and nothing else.
+    reviewed: null,
     // The answers of the last Save (step id -> option id), offered on this visit; null when
     // there are none.
     remembered: null,
@@ -121,6 +127,9 @@
     state.answers = answersRules.emptyAnswers();
     state.applyError = null;
     state.remembered = remembered;
+    // A review asked for on an earlier visit is no longer this visit's.
+    state.reviewPending = null;
+    state.reviewed = null;
     const first = answersRules.visibleSteps(wizard, state.answers)[0];
     if (!first) {
       state.currentStepId = null;
@@ -173,7 +182,7 @@
   }
 
   function useRememberedAnswers() {
-    if (!state.wizard || state.applying || state.remembered === null) return;
+    if (!state.wizard || busy() || state.remembered === null) return;
     state.answers = remembering.takeRemembered(state.wizard, state.remembered);
     renderCurrentModsStep();
   }
@@ -404,9 +413,12 @@
 
   // ---------- Choosing and moving ----------
 
+  // A save runs, or a review's reply is awaited: the answers and the step stay as they are.
+  const busy = () => state.applying || state.reviewPending !== null;
+
   function onCardSelected(card) {
-    // What is on screen must stay what was saved.
-    if (state.applying || !card) return;
+    // What is on screen must stay what was saved, or what the review on its way shows.
+    if (busy() || !card) return;
     selectOption(card.dataset.optionId);
   }
 
@@ -441,7 +453,7 @@
   }
 
   function goModsNext() {
-    if (!state.wizard || state.applying) return Promise.resolve();
+    if (!state.wizard || busy()) return Promise.resolve();
     if (state.applyError !== null) {
       state.applyError = null;
       return applyModsOutputs();
@@ -456,7 +468,7 @@
   }
 
   function goModsBack() {
-    if (!state.wizard || state.applying) return;
+    if (!state.wizard || busy()) return;
     const previous = answersRules.previousVisibleStep(state.wizard, state.answers, currentStep());
     if (!previous) {
       leaveModsWizard();
@@ -481,8 +493,8 @@
 
   // The files are saved by then: a failure to keep the answers only costs the next visit its
   // offer.
-  async function rememberSavedAnswers() {
-    const answers = remembering.answersToKeep(state.answers);
+  async function rememberSavedAnswers(saved) {
+    const answers = remembering.answersToKeep(saved);
     try {
       await invoke("remember_answers", { answers });
       state.remembered = remembering.rememberedOf({ answers, problem: null });
@@ -491,13 +503,14 @@
     }
   }
 
-  async function applyModsOutputs() {
+  // Saves `args` (by default what the answers on screen give), made from `answers`.
+  async function applyModsOutputs({ args, answers } = { args: saveArguments(), answers: state.answers }) {
     state.applying = true;
     updateModsFooter();
     try {
-      await invoke("apply_outputs", saveArguments());
+      await invoke("apply_outputs", args);
       state.applyError = null;
-      await rememberSavedAnswers();
+      await rememberSavedAnswers(answers);
       showDialog({
         name: "modSettingsApplied",
         title: t("dialogs.modSettingsApplied.title"),
@@ -565,8 +578,9 @@
     if (cardAction === "choose" && event && event.target !== null && FOOTER_BUTTONS.some((id) => event.target === byId(id))) {
       return false;
     }
-    // Back and Next are disabled while saving; the keys follow them.
-    if (state.applying) return true;
+    // Back and Next are disabled while saving, and wait while a review is on its way; the keys
+    // follow them.
+    if (busy()) return true;
     if (stepAction === "back") goModsBack();
     else if (stepAction === "forward") goModsNext();
     else moveOnCards(cardAction, cards);
@@ -609,19 +623,51 @@
     if (outside.closest("[hidden]") === null && !outside.disabled) outside.focus();
   }
 
+  // ---------- The review ----------
+
+  const sameAnswers = (one, other) => {
+    const keys = Object.keys(one);
+    return keys.length === Object.keys(other).length && keys.every((key) => other[key] === one[key]);
+  };
+
+  // A review of what Save would send now: the arguments to ask preview_outputs about, or null
+  // where no review can start (no wizard, a save running, a review already on its way).
+  function startReview() {
+    if (!state.wizard || busy()) return null;
+    const review = { args: saveArguments(), answers: { ...state.answers } };
+    state.reviewPending = review;
+    return review.args;
+  }
+
+  // The reply to the review asked for with `args` is here. Says whether it may still be shown:
+  // the player is on the wizard screen of the same visit, with the same answers. Otherwise it is
+  // dropped. A reply that `succeeded` and is shown becomes the review the review screen's Save
+  // sends.
+  function reviewReplied(args, succeeded) {
+    const review = state.reviewPending;
+    if (review === null || review.args !== args) return false;
+    state.reviewPending = null;
+    const current =
+      page.screens.currentScreen() === "screen-question" && !page.screens.isDialogOpen() && sameAnswers(review.answers, state.answers);
+    if (current && succeeded) state.reviewed = review;
+    return current;
+  }
+
   // Back from the review: the last step as it was left.
   function returnFromReview() {
+    state.reviewed = null;
     showScreen("screen-question");
     focusCard(state.focusedCardIndex);
   }
 
-  // Save from the review: the outcome shows over the last step, as a Save from its footer does,
-  // and a failed save leaves its Retry there.
+  // Save from the review sends what the review showed. The outcome shows over the last step, as
+  // a Save from its footer does, and a failed save leaves its Retry there.
   function saveFromReview() {
+    const reviewed = state.reviewed;
     returnFromReview();
-    if (!state.wizard || state.applying) return Promise.resolve();
+    if (!state.wizard || busy() || reviewed === null) return Promise.resolve();
     state.applyError = null;
-    return applyModsOutputs();
+    return applyModsOutputs(reviewed);
   }
 
   let ready = false;
@@ -647,7 +693,8 @@
     init,
     useStartup,
     requestModsWizard,
-    saveArguments,
+    startReview,
+    reviewReplied,
     returnFromReview,
     saveFromReview,
     applyOptionsGridLayout,
