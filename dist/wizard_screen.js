@@ -562,6 +562,8 @@
   const STEP_ACTIONS = Object.freeze({ back: "back", previousStep: "back", nextStep: "forward", start: "forward" });
 
   const FOOTER_BUTTONS = Object.freeze(["back-button", "next-button", "review-button", "use-remembered-button"]);
+  // Left and Right on one of those buttons stay among the buttons beside it.
+  const SIDEWAYS = Object.freeze({ left: -1, right: 1 });
 
   const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
 
@@ -571,6 +573,11 @@
     const stepAction = hasOwn(STEP_ACTIONS, action) ? STEP_ACTIONS[action] : undefined;
     const cardAction = hasOwn(CARD_ACTIONS, action) ? CARD_ACTIONS[action] : undefined;
     if ((stepAction === undefined && cardAction === undefined) || !state.wizard) return false;
+    const focused = document.activeElement;
+    if (hasOwn(SIDEWAYS, action) && FOOTER_BUTTONS.some((id) => focused === byId(id))) {
+      moveBesideButton(focused, SIDEWAYS[action]);
+      return true;
+    }
     const cards = optionCards();
     if (cardAction !== undefined && cards.length === 0) return false;
     // Enter on a focused button outside the grid presses that button, as the player sees it
@@ -585,6 +592,16 @@
     else if (stepAction === "forward") goModsNext();
     else moveOnCards(cardAction, cards);
     return true;
+  }
+
+  // From a button outside the grid, the focus goes to the next shown button the way of `delta`
+  // in its row (the footer's Back, Review changes, Save or Next, in that order), and stops at the
+  // ends; "Use my current setup" stands alone and keeps it. Nothing is pressed.
+  function moveBesideButton(button, delta) {
+    const row = page.screens.focusablesIn(button.parentElement).filter((element) => FOOTER_BUTTONS.includes(element.id));
+    const at = row.indexOf(button);
+    if (at < 0) return;
+    row[Math.min(Math.max(at + delta, 0), row.length - 1)].focus();
   }
 
   function moveOnCards(cardAction, cards) {

@@ -922,6 +922,49 @@ describe("keyboard", () => {
     assert.equal(focusedCard(document), 0);
   });
 
+  // Left and Right on a button outside the grid move among the buttons beside it and press none,
+  // wherever the keyboard last was among the cards (here on the last card, or on the first card
+  // of the first step, where the cards' own Right saves and Left leaves).
+  // [step, focused button, key or pad direction, focused afterwards]
+  const besideButtons = [
+    ["cheats", "back-button", "ArrowRight", "review-button"],
+    ["cheats", "back-button", "ArrowLeft", "back-button"],
+    ["cheats", "review-button", "ArrowLeft", "back-button"],
+    ["cheats", "review-button", "ArrowRight", "next-button"],
+    ["cheats", "review-button", "pad right", "next-button"],
+    ["cheats", "next-button", "ArrowLeft", "review-button"],
+    ["cheats", "next-button", "ArrowRight", "next-button"],
+    ["cheats", "next-button", "pad right", "next-button"],
+    ["hud_layout", "back-button", "ArrowRight", "next-button"],
+    ["hud_layout", "next-button", "ArrowLeft", "back-button"],
+    ["aspect_ratio", "use-remembered-button", "ArrowLeft", "use-remembered-button"],
+    ["aspect_ratio", "use-remembered-button", "ArrowRight", "use-remembered-button"],
+    ["aspect_ratio", "use-remembered-button", "pad left", "use-remembered-button"],
+  ];
+  for (const [stepId, from, key, to] of besideButtons) {
+    test(`${key} on ${from} (${stepId}) focuses ${to} and presses nothing`, async () => {
+      const { window, document, bridge, page } = await openWizard(demoWizard(), {
+        commands: { recall_answers: () => ({ answers: { aspect_ratio: "standard" }, problem: null }), preview_outputs: () => [] },
+      });
+      if (stepId !== "aspect_ratio") {
+        await goToStep(document, stepId);
+        clickCard(document, cardIds(document).at(-1));
+      }
+      const selected = selectedIds(document);
+      document.getElementById(from).focus();
+      assert.equal(document.activeElement.id, from);
+      if (key.startsWith("pad ")) page.navigation.perform(key.slice(4));
+      else assert.equal(press(window, key), true, "the browser's own action is suppressed");
+      await settle();
+      assert.equal(document.activeElement.id, to);
+      assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
+      assert.equal(shownStep(document), stepId);
+      assert.deepEqual(selectedIds(document), selected);
+      assert.equal(page.screens.dialogName(), null);
+      assert.deepEqual(bridge.calls.filter((call) => call.name === "invoke" && /_outputs$/.test(call.args[0])), []);
+    });
+  }
+
   test("Enter on the focused Back or Next button presses that button, not a card", async () => {
     const { window, document } = await openWizard();
     assert.equal(press(window, "Enter", document.getElementById("next-button")), false);
