@@ -267,21 +267,25 @@
     return width >= 900 ? 3 : 2;
   }
 
+  // The widest card the rule allows, in rem: a card alone is kept narrower than cards side by side.
+  const cardMaxRem = (columns) => (columns <= 1 ? ONE_CARD_MAX_REM : CARD_MAX_REM);
+
   function optionsGridMaxWidth(columns) {
-    if (columns <= 1) return "28rem";
-    return `min(100%, calc(${columns} * 35rem + ${columns - 1} * var(--options-gap)))`;
+    if (columns <= 1) return `${cardMaxRem(columns)}rem`;
+    return `min(100%, calc(${columns} * ${cardMaxRem(columns)}rem + ${columns - 1} * var(--options-gap)))`;
   }
 
   // The columns and the card width (px) for `count` cards in a body of `width` × `height` (inside
-  // its padding), `gap` apart. `columns` is what the step's rule asks for and `cardMax` the card
-  // width that rule allows; `extra` is the height of a card besides its preview and `ratio` the
-  // preview's width over its height.
+  // its padding), `gap` apart. `columns` is what the step's rule asks for; the card width that
+  // rule allows (`cardMax`) follows from it and `rem`, the pixels to the rem. `extra` is the
+  // height of a card besides its preview and `ratio` the preview's width over its height.
   //
   // The cards take the largest size at which all of them fit without scrolling: past `cardMax`
   // where the body has the height (a large display), and with more columns only where that gives
   // larger cards. Where fitting would make them much smaller than the rule's size (many cards, a
   // short window), the rule's columns and size stay and the body scrolls (`fits` false).
-  function fitOptionsGrid({ count, columns, width, height, gap, cardMax, extra, ratio }) {
+  function fitOptionsGrid({ count, columns, width, height, gap, rem, extra, ratio }) {
+    const cardMax = cardMaxRem(columns) * rem;
     const fitting = (cols) => {
       const rows = Math.ceil(count / cols);
       const byWidth = (width - (cols - 1) * gap) / cols;
@@ -303,6 +307,7 @@
   // Rounding must never tip a grid that just fits into a scrollbar.
   const FIT_SLACK_PX = 4;
   const CARD_MAX_REM = 35;
+  const ONE_CARD_MAX_REM = 28;
   const PREVIEW_RATIO = Object.freeze({ "preview-thumb--crop": 4 / 3 });
   const WIDE_RATIO = 16 / 9;
 
@@ -324,7 +329,7 @@
       width: body.clientWidth - px(style.paddingLeft) - px(style.paddingRight),
       height: body.clientHeight - px(style.paddingTop) - px(style.paddingBottom) - FIT_SLACK_PX,
       gap: px(root.getComputedStyle(grid).columnGap),
-      cardMax: CARD_MAX_REM * px(root.getComputedStyle(document.documentElement).fontSize),
+      rem: px(root.getComputedStyle(document.documentElement).fontSize),
       extra,
       ratio: frame ? PREVIEW_RATIO[frame] : WIDE_RATIO,
     };
