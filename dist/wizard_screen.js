@@ -208,10 +208,8 @@
     preview.className = "option-card__preview preview-thumb";
     applyPreviewThumbMode(preview, previewContext(), step, option);
     if (isNonEmptyText(option.badge)) appendText(preview, "span", "option-card__badge badge", option.badge);
-    if (remembering.isRemembered(state.remembered, step, option)) {
-      appendText(preview, "span", "option-card__current badge", t("mods.remembered.tag"));
-    }
     card.appendChild(preview);
+    tagRemembered(card, step, option);
     mountOptionPreview(preview, previewContext(), step, option);
 
     appendText(card, "span", "option-card__label", textOf(option.label));
@@ -220,6 +218,33 @@
     }
     card.addEventListener("click", () => onCardSelected(card));
     return card;
+  }
+
+  // The "Current" tag on a card whose option was its step's answer at the last Save, after the
+  // card's own badge; taken off a card that no longer is.
+  function tagRemembered(card, step, option) {
+    const preview = card.querySelector(":scope > .option-card__preview");
+    if (!preview) return;
+    const tag = preview.querySelector(":scope > .option-card__current");
+    const wanted = remembering.isRemembered(state.remembered, step, option);
+    if (!wanted) {
+      if (tag) tag.remove();
+      return;
+    }
+    if (tag) return;
+    const badge = preview.querySelector(":scope > .option-card__badge");
+    const added = document.createElement("span");
+    added.className = "option-card__current badge";
+    added.textContent = t("mods.remembered.tag");
+    preview.insertBefore(added, badge ? badge.nextSibling : preview.firstChild);
+  }
+
+  // After a Save its answers are the ones kept: the step on screen shows them as current.
+  function showRemembered() {
+    const step = currentStep();
+    if (!step) return;
+    optionCards().forEach((card) => tagRemembered(card, step, answersRules.findOption(step, card.dataset.optionId)));
+    updateRememberedLine();
   }
 
   function renderStepCards(step) {
@@ -503,6 +528,7 @@
     try {
       await invoke("remember_answers", { answers });
       state.remembered = remembering.rememberedOf({ answers, problem: null });
+      showRemembered();
     } catch (failure) {
       // Nothing to tell the player: the save itself went through.
     }

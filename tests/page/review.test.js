@@ -122,6 +122,35 @@ describe("the last save's answers", () => {
   });
 });
 
+describe("after a Save", () => {
+  // [name, what recall_answers answers, remember_answers, the last step's tags after the Save]
+  const saves = [
+    ["the saved answer becomes the current one", recalled(KEPT), () => null, ["on"]],
+    ["a first save tags its answer", recalled(null), () => null, ["on"]],
+    ["answers that could not be kept leave the tags as they were", recalled(KEPT), () => Promise.reject("disk full"), ["off"]],
+  ];
+  for (const [name, recall, remember, tags] of saves) {
+    test(`${name}, on the step still on screen`, async () => {
+      const { window, document, page } = await openWizard(demoWizard(), { commands: { recall_answers: recall, remember_answers: remember } });
+      await goToStep(document, "cheats");
+      cardsOf(document).find((card) => card.dataset.optionId === "on").click();
+      byId(document, "next-button").click();
+      await settle();
+      assert.equal(page.screens.dialogName(), "modSettingsApplied");
+      // The notice closes onto the last step, which shows what is now kept.
+      pressKey(window, "Escape");
+      assert.equal(page.screens.dialogName(), null);
+      assert.equal(shownStep(document), "cheats");
+      assert.deepEqual(taggedIds(document), tags);
+      assert.deepEqual(
+        cardsOf(document).map((card) => [...card.querySelector(".option-card__preview").children].map((child) => child.className)),
+        cardsOf(document).map((card) => (tags.includes(card.dataset.optionId) ? ["option-card__current badge"] : [])),
+        "one tag, in the preview",
+      );
+    });
+  }
+});
+
 const REVIEW = [
   {
     file: "mod_config/kvtr_better_hud.json",
