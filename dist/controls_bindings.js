@@ -66,22 +66,25 @@
   }
 
   // The back end refuses a save with one of two fixed sentences naming a scancode; pack tools
-  // read them as they are. The page knows the key's name and the actions behind the number.
+  // read them as they are. The page knows the key's name and the actions behind the number, and
+  // says it in its own words only where it can name them all: a clash between two actions or
+  // more (a slot no action owns has no name), a reserved key that an action holds.
   const SAVE_REFUSALS = Object.freeze([
-    { kind: "duplicate", pattern: /^Scancode (\d+) is already assigned to another action\.$/ },
-    { kind: "reserved", pattern: /^Scancode (\d+) is reserved and cannot be bound\.$/ },
+    { kind: "duplicate", pattern: /^Scancode (\d+) is already assigned to another action\.$/, fewestHolders: 2 },
+    { kind: "reserved", pattern: /^Scancode (\d+) is reserved and cannot be bound\.$/, fewestHolders: 1 },
   ]);
 
-  // What a refused save was about: { kind, scancode, holders } for a clash or a reserved key
-  // that some action holds, or null for anything else (a file that cannot be written, say).
+  // What a refused save was about: { kind, scancode, holders } for a clash between named actions
+  // or a reserved key that some action holds, or null for anything else (a file that cannot be
+  // written, a clash with a slot no action owns).
   function saveRefusal(message, actions, bindings) {
     const text = textOf(message);
-    for (const { kind, pattern } of SAVE_REFUSALS) {
+    for (const { kind, pattern, fewestHolders } of SAVE_REFUSALS) {
       const match = pattern.exec(text);
       if (!match) continue;
       const scancode = Number(match[1]);
       const holders = holdersOf(actions, bindings, scancode);
-      return holders.length > 0 ? { kind, scancode, holders } : null;
+      return holders.length >= fewestHolders ? { kind, scancode, holders } : null;
     }
     return null;
   }

@@ -13,8 +13,6 @@
   // How far Up and Down (and Page Up and Down, in frames) move the list.
   const LINE_PX = 48;
 
-  let loading = false;
-
   function valueLine(row) {
     const line = document.createElement("li");
     line.className = "review-row";
@@ -65,25 +63,32 @@
   }
 
   // Reads what Save would change and shows it. A review that cannot be made says why and leaves
-  // the player on the last step, where Save still works.
+  // the player on the last step, where Save still works. A reply that comes once the player has
+  // left the wizard screen, or the answers are no longer those asked about, is dropped.
   async function openReview() {
-    if (loading) return;
-    loading = true;
+    const args = page.wizardScreen.startReview();
+    if (args === null) return;
+    let failure;
+    let succeeded = true;
     try {
-      const reviews = await invoke("preview_outputs", page.wizardScreen.saveArguments());
-      renderReview(reviews);
-      showScreen(SCREEN);
-      // Save writes files: the keys start on Back, and the player moves to Save having read.
-      byId("review-back-button").focus();
-    } catch (failure) {
+      // Drawn on the hidden screen, which shows only if the reply is still wanted.
+      renderReview(await invoke("preview_outputs", args));
+    } catch (caught) {
+      failure = caught;
+      succeeded = false;
+    }
+    if (!page.wizardScreen.reviewReplied(args, succeeded)) return;
+    if (!succeeded) {
       showDialog({
         name: "reviewFailed",
         title: t("dialogs.reviewFailed.title"),
         body: tHtml("dialogs.reviewFailed.body", { error: failureText(failure) }),
       });
-    } finally {
-      loading = false;
+      return;
     }
+    showScreen(SCREEN);
+    // Save writes files: the keys start on Back, and the player moves to Save having read.
+    byId("review-back-button").focus();
   }
 
   function scrollList(delta) {

@@ -29,6 +29,12 @@
     // The text of the last failed save; not null puts Next in its Retry state.
     applyError: null,
     applying: false,
+    // The review whose reply is awaited: the arguments it was asked for and the answers they
+    // came from. Until the reply the wizard takes no picks, Next, Back or Save, so that what the
+    // review shows is what its Save sends.
+    reviewPending: null,
+    // The review on screen, in the same shape: its Save sends these arguments and nothing else.
+    reviewed: null,
     // The answers of the last Save (step id -> option id), offered on this visit; null when
     // there are none.
     remembered: null,
@@ -121,6 +127,9 @@
     state.answers = answersRules.emptyAnswers();
     state.applyError = null;
     state.remembered = remembered;
+    // A review asked for on an earlier visit is no longer this visit's.
+    state.reviewPending = null;
+    state.reviewed = null;
     const first = answersRules.visibleSteps(wizard, state.answers)[0];
     if (!first) {
       state.currentStepId = null;
@@ -173,7 +182,7 @@
   }
 
   function useRememberedAnswers() {
-    if (!state.wizard || state.applying || state.remembered === null) return;
+    if (!state.wizard || busy() || state.remembered === null) return;
     state.answers = remembering.takeRemembered(state.wizard, state.remembered);
     renderCurrentModsStep();
   }
@@ -199,10 +208,8 @@
     preview.className = "option-card__preview preview-thumb";
     applyPreviewThumbMode(preview, previewContext(), step, option);
     if (isNonEmptyText(option.badge)) appendText(preview, "span", "option-card__badge badge", option.badge);
-    if (remembering.isRemembered(state.remembered, step, option)) {
-      appendText(preview, "span", "option-card__current badge", t("mods.remembered.tag"));
-    }
     card.appendChild(preview);
+    tagRemembered(card, step, option);
     mountOptionPreview(preview, previewContext(), step, option);
 
     appendText(card, "span", "option-card__label", textOf(option.label));
@@ -211,6 +218,33 @@
     }
     card.addEventListener("click", () => onCardSelected(card));
     return card;
+  }
+
+  // The "Current" tag on a card whose option was its step's answer at the last Save, after the
+  // card's own badge; taken off a card that no longer is.
+  function tagRemembered(card, step, option) {
+    const preview = card.querySelector(":scope > .option-card__preview");
+    if (!preview) return;
+    const tag = preview.querySelector(":scope > .option-card__current");
+    const wanted = remembering.isRemembered(state.remembered, step, option);
+    if (!wanted) {
+      if (tag) tag.remove();
+      return;
+    }
+    if (tag) return;
+    const badge = preview.querySelector(":scope > .option-card__badge");
+    const added = document.createElement("span");
+    added.className = "option-card__current badge";
+    added.textContent = t("mods.remembered.tag");
+    preview.insertBefore(added, badge ? badge.nextSibling : preview.firstChild);
+  }
+
+  // After a Save its answers are the ones kept: the step on screen shows them as current.
+  function showRemembered() {
+    const step = currentStep();
+    if (!step) return;
+    optionCards().forEach((card) => tagRemembered(card, step, answersRules.findOption(step, card.dataset.optionId)));
+    updateRememberedLine();
   }
 
   function renderStepCards(step) {
@@ -258,21 +292,25 @@
     return width >= 900 ? 3 : 2;
   }
 
+  // The widest card the rule allows, in rem: a card alone is kept narrower than cards side by side.
+  const cardMaxRem = (columns) => (columns <= 1 ? ONE_CARD_MAX_REM : CARD_MAX_REM);
+
   function optionsGridMaxWidth(columns) {
-    if (columns <= 1) return "28rem";
-    return `min(100%, calc(${columns} * 35rem + ${columns - 1} * var(--options-gap)))`;
+    if (columns <= 1) return `${cardMaxRem(columns)}rem`;
+    return `min(100%, calc(${columns} * ${cardMaxRem(columns)}rem + ${columns - 1} * var(--options-gap)))`;
   }
 
   // The columns and the card width (px) for `count` cards in a body of `width` × `height` (inside
-  // its padding), `gap` apart. `columns` is what the step's rule asks for and `cardMax` the card
-  // width that rule allows; `extra` is the height of a card besides its preview and `ratio` the
-  // preview's width over its height.
+  // its padding), `gap` apart. `columns` is what the step's rule asks for; the card width that
+  // rule allows (`cardMax`) follows from it and `rem`, the pixels to the rem. `extra` is the
+  // height of a card besides its preview and `ratio` the preview's width over its height.
   //
   // The cards take the largest size at which all of them fit without scrolling: past `cardMax`
   // where the body has the height (a large display), and with more columns only where that gives
   // larger cards. Where fitting would make them much smaller than the rule's size (many cards, a
   // short window), the rule's columns and size stay and the body scrolls (`fits` false).
-  function fitOptionsGrid({ count, columns, width, height, gap, cardMax, extra, ratio }) {
+  function fitOptionsGrid({ count, columns, width, height, gap, rem, extra, ratio }) {
+    const cardMax = cardMaxRem(columns) * rem;
     const fitting = (cols) => {
       const rows = Math.ceil(count / cols);
       const byWidth = (width - (cols - 1) * gap) / cols;
@@ -294,6 +332,7 @@
   // Rounding must never tip a grid that just fits into a scrollbar.
   const FIT_SLACK_PX = 4;
   const CARD_MAX_REM = 35;
+  const ONE_CARD_MAX_REM = 28;
   const PREVIEW_RATIO = Object.freeze({ "preview-thumb--crop": 4 / 3 });
   const WIDE_RATIO = 16 / 9;
 
@@ -315,7 +354,7 @@
       width: body.clientWidth - px(style.paddingLeft) - px(style.paddingRight),
       height: body.clientHeight - px(style.paddingTop) - px(style.paddingBottom) - FIT_SLACK_PX,
       gap: px(root.getComputedStyle(grid).columnGap),
-      cardMax: CARD_MAX_REM * px(root.getComputedStyle(document.documentElement).fontSize),
+      rem: px(root.getComputedStyle(document.documentElement).fontSize),
       extra,
       ratio: frame ? PREVIEW_RATIO[frame] : WIDE_RATIO,
     };
@@ -404,9 +443,12 @@
 
   // ---------- Choosing and moving ----------
 
+  // A save runs, or a review's reply is awaited: the answers and the step stay as they are.
+  const busy = () => state.applying || state.reviewPending !== null;
+
   function onCardSelected(card) {
-    // What is on screen must stay what was saved.
-    if (state.applying || !card) return;
+    // What is on screen must stay what was saved, or what the review on its way shows.
+    if (busy() || !card) return;
     selectOption(card.dataset.optionId);
   }
 
@@ -441,7 +483,7 @@
   }
 
   function goModsNext() {
-    if (!state.wizard || state.applying) return Promise.resolve();
+    if (!state.wizard || busy()) return Promise.resolve();
     if (state.applyError !== null) {
       state.applyError = null;
       return applyModsOutputs();
@@ -456,7 +498,7 @@
   }
 
   function goModsBack() {
-    if (!state.wizard || state.applying) return;
+    if (!state.wizard || busy()) return;
     const previous = answersRules.previousVisibleStep(state.wizard, state.answers, currentStep());
     if (!previous) {
       leaveModsWizard();
@@ -481,23 +523,25 @@
 
   // The files are saved by then: a failure to keep the answers only costs the next visit its
   // offer.
-  async function rememberSavedAnswers() {
-    const answers = remembering.answersToKeep(state.answers);
+  async function rememberSavedAnswers(saved) {
+    const answers = remembering.answersToKeep(saved);
     try {
       await invoke("remember_answers", { answers });
       state.remembered = remembering.rememberedOf({ answers, problem: null });
+      showRemembered();
     } catch (failure) {
       // Nothing to tell the player: the save itself went through.
     }
   }
 
-  async function applyModsOutputs() {
+  // Saves `args` (by default what the answers on screen give), made from `answers`.
+  async function applyModsOutputs({ args, answers } = { args: saveArguments(), answers: state.answers }) {
     state.applying = true;
     updateModsFooter();
     try {
-      await invoke("apply_outputs", saveArguments());
+      await invoke("apply_outputs", args);
       state.applyError = null;
-      await rememberSavedAnswers();
+      await rememberSavedAnswers(answers);
       showDialog({
         name: "modSettingsApplied",
         title: t("dialogs.modSettingsApplied.title"),
@@ -549,6 +593,8 @@
   const STEP_ACTIONS = Object.freeze({ back: "back", previousStep: "back", nextStep: "forward", start: "forward" });
 
   const FOOTER_BUTTONS = Object.freeze(["back-button", "next-button", "review-button", "use-remembered-button"]);
+  // Left and Right on one of those buttons stay among the buttons beside it.
+  const SIDEWAYS = Object.freeze({ left: -1, right: 1 });
 
   const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
 
@@ -558,6 +604,11 @@
     const stepAction = hasOwn(STEP_ACTIONS, action) ? STEP_ACTIONS[action] : undefined;
     const cardAction = hasOwn(CARD_ACTIONS, action) ? CARD_ACTIONS[action] : undefined;
     if ((stepAction === undefined && cardAction === undefined) || !state.wizard) return false;
+    const focused = document.activeElement;
+    if (hasOwn(SIDEWAYS, action) && FOOTER_BUTTONS.some((id) => focused === byId(id))) {
+      moveBesideButton(focused, SIDEWAYS[action]);
+      return true;
+    }
     const cards = optionCards();
     if (cardAction !== undefined && cards.length === 0) return false;
     // Enter on a focused button outside the grid presses that button, as the player sees it
@@ -565,12 +616,23 @@
     if (cardAction === "choose" && event && event.target !== null && FOOTER_BUTTONS.some((id) => event.target === byId(id))) {
       return false;
     }
-    // Back and Next are disabled while saving; the keys follow them.
-    if (state.applying) return true;
+    // Back and Next are disabled while saving, and wait while a review is on its way; the keys
+    // follow them.
+    if (busy()) return true;
     if (stepAction === "back") goModsBack();
     else if (stepAction === "forward") goModsNext();
     else moveOnCards(cardAction, cards);
     return true;
+  }
+
+  // From a button outside the grid, the focus goes to the next shown button the way of `delta`
+  // in its row (the footer's Back, Review changes, Save or Next, in that order), and stops at the
+  // ends; "Use my current setup" stands alone and keeps it. Nothing is pressed.
+  function moveBesideButton(button, delta) {
+    const row = page.screens.focusablesIn(button.parentElement).filter((element) => FOOTER_BUTTONS.includes(element.id));
+    const at = row.indexOf(button);
+    if (at < 0) return;
+    row[Math.min(Math.max(at + delta, 0), row.length - 1)].focus();
   }
 
   function moveOnCards(cardAction, cards) {
@@ -609,19 +671,51 @@
     if (outside.closest("[hidden]") === null && !outside.disabled) outside.focus();
   }
 
+  // ---------- The review ----------
+
+  const sameAnswers = (one, other) => {
+    const keys = Object.keys(one);
+    return keys.length === Object.keys(other).length && keys.every((key) => other[key] === one[key]);
+  };
+
+  // A review of what Save would send now: the arguments to ask preview_outputs about, or null
+  // where no review can start (no wizard, a save running, a review already on its way).
+  function startReview() {
+    if (!state.wizard || busy()) return null;
+    const review = { args: saveArguments(), answers: { ...state.answers } };
+    state.reviewPending = review;
+    return review.args;
+  }
+
+  // The reply to the review asked for with `args` is here. Says whether it may still be shown:
+  // the player is on the wizard screen of the same visit, with the same answers. Otherwise it is
+  // dropped. A reply that `succeeded` and is shown becomes the review the review screen's Save
+  // sends.
+  function reviewReplied(args, succeeded) {
+    const review = state.reviewPending;
+    if (review === null || review.args !== args) return false;
+    state.reviewPending = null;
+    const current =
+      page.screens.currentScreen() === "screen-question" && !page.screens.isDialogOpen() && sameAnswers(review.answers, state.answers);
+    if (current && succeeded) state.reviewed = review;
+    return current;
+  }
+
   // Back from the review: the last step as it was left.
   function returnFromReview() {
+    state.reviewed = null;
     showScreen("screen-question");
     focusCard(state.focusedCardIndex);
   }
 
-  // Save from the review: the outcome shows over the last step, as a Save from its footer does,
-  // and a failed save leaves its Retry there.
+  // Save from the review sends what the review showed. The outcome shows over the last step, as
+  // a Save from its footer does, and a failed save leaves its Retry there.
   function saveFromReview() {
+    const reviewed = state.reviewed;
     returnFromReview();
-    if (!state.wizard || state.applying) return Promise.resolve();
+    if (!state.wizard || busy() || reviewed === null) return Promise.resolve();
     state.applyError = null;
-    return applyModsOutputs();
+    return applyModsOutputs(reviewed);
   }
 
   let ready = false;
@@ -647,7 +741,8 @@
     init,
     useStartup,
     requestModsWizard,
-    saveArguments,
+    startReview,
+    reviewReplied,
     returnFromReview,
     saveFromReview,
     applyOptionsGridLayout,

@@ -153,13 +153,19 @@ describe("the page's clips", () => {
   });
 
   test("a clip outside the wizard's grid never plays", async () => {
-    const { window, document, mediaCalls, page } = await clipOnScreen();
+    const { window, document, mediaCalls, page, observer, video: gridClip, calls } = await clipOnScreen();
     const area = document.createElement("span");
     document.body.appendChild(area);
     const video = page.previews.mountOptionPreview(area, { projectDir: "/p", meta: {}, answers: {} }, { id: "x" }, option("x", "y", { image: "a.webm" }));
     await settle();
-    window.dispatchEvent(new window.FocusEvent("focus"));
     assert.equal(video.getAttribute("src"), "file:///p/a.webm");
+    // Everything but the grid says play: the window reports both clips inside it, and it is
+    // focused and visible, on the wizard's screen.
+    setFocus(window, true);
+    observer.show(gridClip, true);
+    observer.show(video, true);
+    assert.deepEqual({ ...page.clipPlayback.conditionsOf(video) }, { inShownStep: false, onScreen: true, windowFocused: true, pageVisible: true });
+    assert.deepEqual(calls(), ["play"], "the grid's clip plays under the same conditions");
     assert.deepEqual(mediaCalls.filter((call) => call.element === video), []);
   });
 

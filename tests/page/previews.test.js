@@ -304,6 +304,32 @@ describe("looping clips", () => {
     assert.deepEqual(mediaCalls, []);
   });
 
+  test("a refused start is ignored: the clip in the grid stays in place and no rejection goes unhandled", async () => {
+    const unhandled = [];
+    const onUnhandled = (reason) => unhandled.push(String(reason));
+    process.on("unhandledRejection", onUnhandled);
+    try {
+      const tried = [];
+      const { document } = await openWizard(demoWizard(), {
+        beforeScripts: (window) => {
+          window.HTMLMediaElement.prototype.play = function () {
+            tried.push(this);
+            return window.Promise.reject(new window.Error("NotAllowedError"));
+          };
+        },
+      });
+      await settle();
+      const video = document.querySelector("#options-grid video");
+      assert.deepEqual(tried, [video], "the clip of the step on screen was started");
+      assert.equal(video.parentNode, cardsOf(document)[1].querySelector(".option-card__preview"));
+      assert.equal(video.getAttribute("src"), "file:///games/q/quickforge/assets/screen_widescreen.webm");
+      await settle();
+      assert.deepEqual(unhandled, []);
+    } finally {
+      process.off("unhandledRejection", onUnhandled);
+    }
+  });
+
   // Fade lengths: the option's, else the wizard's, else 500 ms.
   const lengths = [
     ["the option's own", 250, 400, 250],
@@ -340,9 +366,15 @@ describe("looping clips", () => {
     const video = document.createElement("video");
     const clock = fakeClock(video, { duration: 4 });
     page.loopFade.attachPreviewVideoLoopFade(video, 400, 600);
+    // A 4 s clip with fades of 0.4 s in and 0.6 s out. The fade-out ends early by the longest
+    // recent frame gap; no frame has been drawn yet, so that is one frame at 60 a second (1/60 s,
+    // under half the fade-out and a quarter of the clip). Black from 4 - 1/60 s; the fade-out runs
+    // over the 0.6 s before that, so at 3.85 s the opacity is (4 - 1/60 - 3.85) / 0.6 =
+    // (8/60) / 0.6 = 2/9.
     for (const [time, event, opacity] of [
       [0.2, "loadedmetadata", 0.5],
       [2, "seeked", 1],
+      [3.85, "seeked", 2 / 9],
     ]) {
       clock.at(time);
       fire(window, video, event);

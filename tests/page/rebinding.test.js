@@ -328,6 +328,12 @@ describe("saving", () => {
     ],
     ["a reserved key", { 10: 41 }, "Scancode 41 is reserved and cannot be bound.", "Escape cannot be bound: give Crouch another key, then save again."],
     [
+      "a key held by one action and a slot no action owns, as the back end words it",
+      { 50: 224 },
+      "Scancode 224 is already assigned to another action.",
+      "Scancode 224 is already assigned to another action.",
+    ],
+    [
       "a refusal for a key no action holds, as the back end words it",
       {},
       "Scancode 99 is already assigned to another action.",

@@ -5,7 +5,7 @@
 
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
-const { BOOTSTRAP_OK, baseScreenClasses, focusedLabel, loadPage, pressKey, settle } = require("./page_harness");
+const { BOOTSTRAP_OK, baseScreenClasses, deferred, focusedLabel, loadPage, pressKey, settle } = require("./page_harness");
 const { pageModules } = require("./page_modules");
 const { DEMO_PICKS, answerSteps, cardsOf, demoWizard, goToStep, openWizard, selectedIds, shownStep } = require("./wizard_fixture");
 
@@ -120,6 +120,35 @@ describe("the last save's answers", () => {
     ]);
     assert.equal(page.screens.dialogName(), "modSettingsApplied");
   });
+});
+
+describe("after a Save", () => {
+  // [name, what recall_answers answers, remember_answers, the last step's tags after the Save]
+  const saves = [
+    ["the saved answer becomes the current one", recalled(KEPT), () => null, ["on"]],
+    ["a first save tags its answer", recalled(null), () => null, ["on"]],
+    ["answers that could not be kept leave the tags as they were", recalled(KEPT), () => Promise.reject("disk full"), ["off"]],
+  ];
+  for (const [name, recall, remember, tags] of saves) {
+    test(`${name}, on the step still on screen`, async () => {
+      const { window, document, page } = await openWizard(demoWizard(), { commands: { recall_answers: recall, remember_answers: remember } });
+      await goToStep(document, "cheats");
+      cardsOf(document).find((card) => card.dataset.optionId === "on").click();
+      byId(document, "next-button").click();
+      await settle();
+      assert.equal(page.screens.dialogName(), "modSettingsApplied");
+      // The notice closes onto the last step, which shows what is now kept.
+      pressKey(window, "Escape");
+      assert.equal(page.screens.dialogName(), null);
+      assert.equal(shownStep(document), "cheats");
+      assert.deepEqual(taggedIds(document), tags);
+      assert.deepEqual(
+        cardsOf(document).map((card) => [...card.querySelector(".option-card__preview").children].map((child) => child.className)),
+        cardsOf(document).map((card) => (tags.includes(card.dataset.optionId) ? ["option-card__current badge"] : [])),
+        "one tag, in the preview",
+      );
+    });
+  }
 });
 
 const REVIEW = [
@@ -259,6 +288,76 @@ describe("Review changes", () => {
     assert.equal(byId(document, "review-list").hidden, true);
     assert.equal(byId(document, "review-empty").hidden, false);
   });
+
+  test("while the review loads the step stays as asked about, and its Save sends what it showed", async () => {
+    const reply = deferred();
+    const { window, document, bridge, page } = await onLastStep({ preview_outputs: () => reply.promise });
+    byId(document, "review-button").click();
+    await settle();
+    // Every way to change the answers, move or save is tried while the reply is on its way.
+    cardsOf(document).find((card) => card.dataset.optionId === "off").click();
+    for (const key of ["ArrowLeft", "Enter", "ArrowRight", "Escape"]) pressKey(window, key);
+    byId(document, "next-button").click();
+    byId(document, "back-button").click();
+    page.navigation.perform("start");
+    await settle();
+    assert.deepEqual([shownStep(document), selectedIds(document)], ["cheats", ["on"]]);
+    assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
+    assert.equal(invokes(bridge, "apply_outputs").length, 0);
+    byId(document, "review-button").click();
+    assert.equal(invokes(bridge, "preview_outputs").length, 1, "one review at a time");
+
+    reply.resolve(structuredClone(REVIEW));
+    await settle();
+    assert.deepEqual(baseScreenClasses(document), ["screen-review"]);
+    byId(document, "review-save-button").click();
+    await settle();
+    const reviewed = invokes(bridge, "preview_outputs")[0].args[1];
+    assert.deepEqual(invokes(bridge, "apply_outputs").map((call) => call.args[1]), [reviewed]);
+    const picks = Object.fromEntries(DEMO_PICKS);
+    picks.hud_scale = "expanded";
+    assert.deepEqual(reviewed.ops, collectWrites(demoWizard(), picks));
+    assert.deepEqual(invokes(bridge, "remember_answers").map((call) => call.args[1].answers), [picks]);
+  });
+
+  // However the player gets away from the wizard screen while the reply is on its way, the reply
+  // is not shown there; after a new visit the answers are not those the review was asked about.
+  const away = [
+    ["leaving for the menu", "reply", async (page) => page.screens.goMenu(), ["screen-landing"]],
+    ["leaving for the menu", "failure", async (page) => page.screens.goMenu(), ["screen-landing"]],
+    [
+      "a new visit, whose answers differ",
+      "reply",
+      async (page, document) => {
+        page.screens.goMenu();
+        byId(document, "landing-mods-button").click();
+        await settle();
+      },
+      ["screen-question"],
+    ],
+  ];
+  for (const [where, outcome, leave, screen] of away) {
+    test(`a ${outcome} that comes after ${where} is dropped`, async () => {
+      const reply = deferred();
+      const { document, bridge, page } = await onLastStep({ preview_outputs: () => reply.promise });
+      byId(document, "review-button").click();
+      await settle();
+      await leave(page, document);
+      const before = shownStep(document);
+      if (outcome === "reply") reply.resolve(structuredClone(REVIEW));
+      else reply.reject("mods.json: not JSON");
+      await settle();
+      assert.deepEqual(baseScreenClasses(document), screen);
+      assert.equal(page.screens.dialogName(), null);
+      assert.equal(shownStep(document), before);
+      assert.equal(invokes(bridge, "apply_outputs").length, 0);
+      if (screen[0] === "screen-question") {
+        // The new visit is not held up by the old review.
+        cardsOf(document)[0].click();
+        assert.deepEqual(selectedIds(document), [cardsOf(document)[0].dataset.optionId]);
+      }
+    });
+  }
 });
 
 describe("the reset warning's details", () => {

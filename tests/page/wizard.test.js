@@ -112,14 +112,15 @@ describe("grid layout", () => {
     });
   }
 
-  // Measured on a real window: the body inside its padding, the gap, 35rem, the card's text
-  // below its preview, and the preview's shape. 1280 × 960 and 900 × 640 at 16px to the rem,
-  // 1920 × 1080 and 2560 × 1080 at 20.25px, 2560 × 1440 and a 3440 × 1440 ultra-wide at 24px.
-  const at1280 = { width: 1216, height: 760, gap: 24, cardMax: 560, extra: 113 };
-  const at900 = { width: 836, height: 441, gap: 24, cardMax: 560, extra: 130 };
-  const at1920 = { width: 1839, height: 829, gap: 30.375, cardMax: 708.75, extra: 143 };
-  const at2560 = { width: 2464, height: 1150, gap: 36, cardMax: 840, extra: 170 };
-  const at3440 = { width: 3344, height: 1150, gap: 36, cardMax: 840, extra: 170 };
+  // Measured on a real window: the body inside its padding, the gap, the pixels to the rem, the
+  // card's text below its preview, and the preview's shape. 1280 × 960 and 900 × 640 at 16px to
+  // the rem, 1920 × 1080 and 2560 × 1080 at 20.25px, 2560 × 1440 and a 3440 × 1440 ultra-wide at
+  // 24px. The rule allows a card 35rem beside others (560px at 16px to the rem), 28rem alone.
+  const at1280 = { width: 1216, height: 760, gap: 24, rem: 16, extra: 113 };
+  const at900 = { width: 836, height: 441, gap: 24, rem: 16, extra: 130 };
+  const at1920 = { width: 1839, height: 829, gap: 30.375, rem: 20.25, extra: 143 };
+  const at2560 = { width: 2464, height: 1150, gap: 36, rem: 24, extra: 170 };
+  const at3440 = { width: 3344, height: 1150, gap: 36, rem: 24, extra: 170 };
   const at2560x1080 = { ...at1920, width: 2479 };
   const WIDE = 16 / 9;
   const FOUR_THREE = 4 / 3;
@@ -129,6 +130,10 @@ describe("grid layout", () => {
     ["three 4:3 cards at 1280 × 960, as before", at1280, 3, 3, FOUR_THREE, { columns: 3, cardWidth: 389.33, fits: true }],
     ["four 4:3 cards at 1280 × 960 keep 35rem and scroll, as before", at1280, 4, 2, FOUR_THREE, { columns: 2, cardWidth: 560, fits: false }],
     ["three cards at 900 × 640 share the width", at900, 3, 3, WIDE, { columns: 3, cardWidth: 262.67, fits: true }],
+    // The height allows (441 - 130) × 4/3 = 414.67px, within 75% of the lone card's 28rem (448px).
+    ["a lone 4:3 card at 900 × 640 fits the height", at900, 1, 1, FOUR_THREE, { columns: 1, cardWidth: 414.67, fits: true }],
+    // A short window: (300 - 130) × 4/3 = 226.67px is under 75% of 448px, so 448px and a scroll.
+    ["a lone 4:3 card in a short window keeps 28rem and scrolls", { ...at900, height: 300 }, 1, 1, FOUR_THREE, { columns: 1, cardWidth: 448, fits: false }],
     ["two wide cards at 2560 × 1440 grow past 35rem to the width", at2560, 2, 2, WIDE, { columns: 2, cardWidth: 1214, fits: true }],
     ["two 4:3 cards at 1920 × 1080 grow past 35rem to the width", at1920, 2, 2, FOUR_THREE, { columns: 2, cardWidth: 904.31, fits: true }],
     ["two 4:3 cards at 2560 × 1080 grow until the height is used", at2560x1080, 2, 2, FOUR_THREE, { columns: 2, cardWidth: 914.67, fits: true }],
@@ -921,6 +926,49 @@ describe("keyboard", () => {
     assert.equal(shownStep(document), "aspect_ratio");
     assert.equal(focusedCard(document), 0);
   });
+
+  // Left and Right on a button outside the grid move among the buttons beside it and press none,
+  // wherever the keyboard last was among the cards (here on the last card, or on the first card
+  // of the first step, where the cards' own Right saves and Left leaves).
+  // [step, focused button, key or pad direction, focused afterwards]
+  const besideButtons = [
+    ["cheats", "back-button", "ArrowRight", "review-button"],
+    ["cheats", "back-button", "ArrowLeft", "back-button"],
+    ["cheats", "review-button", "ArrowLeft", "back-button"],
+    ["cheats", "review-button", "ArrowRight", "next-button"],
+    ["cheats", "review-button", "pad right", "next-button"],
+    ["cheats", "next-button", "ArrowLeft", "review-button"],
+    ["cheats", "next-button", "ArrowRight", "next-button"],
+    ["cheats", "next-button", "pad right", "next-button"],
+    ["hud_layout", "back-button", "ArrowRight", "next-button"],
+    ["hud_layout", "next-button", "ArrowLeft", "back-button"],
+    ["aspect_ratio", "use-remembered-button", "ArrowLeft", "use-remembered-button"],
+    ["aspect_ratio", "use-remembered-button", "ArrowRight", "use-remembered-button"],
+    ["aspect_ratio", "use-remembered-button", "pad left", "use-remembered-button"],
+  ];
+  for (const [stepId, from, key, to] of besideButtons) {
+    test(`${key} on ${from} (${stepId}) focuses ${to} and presses nothing`, async () => {
+      const { window, document, bridge, page } = await openWizard(demoWizard(), {
+        commands: { recall_answers: () => ({ answers: { aspect_ratio: "standard" }, problem: null }), preview_outputs: () => [] },
+      });
+      if (stepId !== "aspect_ratio") {
+        await goToStep(document, stepId);
+        clickCard(document, cardIds(document).at(-1));
+      }
+      const selected = selectedIds(document);
+      document.getElementById(from).focus();
+      assert.equal(document.activeElement.id, from);
+      if (key.startsWith("pad ")) page.navigation.perform(key.slice(4));
+      else assert.equal(press(window, key), true, "the browser's own action is suppressed");
+      await settle();
+      assert.equal(document.activeElement.id, to);
+      assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
+      assert.equal(shownStep(document), stepId);
+      assert.deepEqual(selectedIds(document), selected);
+      assert.equal(page.screens.dialogName(), null);
+      assert.deepEqual(bridge.calls.filter((call) => call.name === "invoke" && /_outputs$/.test(call.args[0])), []);
+    });
+  }
 
   test("Enter on the focused Back or Next button presses that button, not a card", async () => {
     const { window, document } = await openWizard();
