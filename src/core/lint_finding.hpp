@@ -12,7 +12,9 @@ namespace tunewright {
 //   error:   players meet it for sure (a black preview, a value the game ignores or resets, a
 //            step they cannot get past, a Save of the controls that fails);
 //   warning: the pack works, but part of it never counts (a card nobody can see, a choice that
-//            changes nothing, a write that a later step always replaces).
+//            changes nothing, a write that a later step always replaces); or players may meet
+//            a problem, but the checker cannot tell whether they can (cards that presets may
+//            keep from all being hidden at once).
 enum class LintSeverity { error, warning };
 
 struct LintFinding {

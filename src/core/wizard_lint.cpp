@@ -174,7 +174,11 @@ struct Effect {
     std::vector<std::string> add;
     std::vector<std::string> remove;
 
-    bool operator==(const Effect&) const = default;
+    // Values compare as written: 1 and 1.0 are different writes.
+    bool same_as(const Effect& other) const {
+        return file == other.file && key == other.key && list_edit == other.list_edit &&
+               json_equal(value, other.value) && add == other.add && remove == other.remove;
+    }
 };
 
 std::string written_key(const WriteOp& op) {
@@ -201,16 +205,42 @@ Effect effect_of(const WriteOp& op) {
     return effect;
 }
 
-// The writes of an option in a form where order matters only between writes to one key.
 std::vector<Effect> effects_of(const WizardOption& option) {
     std::vector<Effect> effects;
     for (const WriteOp& op : option.writes) {
         effects.push_back(effect_of(op));
     }
-    std::stable_sort(effects.begin(), effects.end(), [](const Effect& a, const Effect& b) {
-        return std::tie(a.file, a.key) < std::tie(b.file, b.key);
-    });
     return effects;
+}
+
+// Whether the order of two writes can change what their file holds: they write one file, at
+// one key or one inside the other ("a" and "a.b", not "a" and "ab").
+bool order_counts(const Effect& a, const Effect& b) {
+    const auto inside = [](const std::string& outer, const std::string& inner) {
+        return inner.size() > outer.size() && inner.starts_with(outer) &&
+               inner[outer.size()] == '.';
+    };
+    return a.file == b.file && (a.key == b.key || inside(a.key, b.key) || inside(b.key, a.key));
+}
+
+// Whether two lists of writes leave every file alike: the same writes, in the same order
+// wherever the order counts. The first write of one list must be in the other with no write
+// before it whose order with it counts; then both lose that write, until nothing is left.
+bool same_effects(std::vector<Effect> a, std::vector<Effect> b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    while (!a.empty()) {
+        const auto first_bound = std::find_if(b.begin(), b.end(), [&](const Effect& effect) {
+            return order_counts(effect, a.front());
+        });
+        if (first_bound == b.end() || !first_bound->same_as(a.front())) {
+            return false;
+        }
+        b.erase(first_bound);
+        a.erase(a.begin());
+    }
+    return true;
 }
 
 class WizardLinter {
@@ -337,9 +367,13 @@ private:
                      const std::string& relative) {
         std::error_code failure;
         const fs::file_status status = fs::status(wizard_.project_dir / relative, failure);
-        if (failure || status.type() == fs::file_type::not_found) {
+        if (status.type() == fs::file_type::not_found) {
             error(s, o, place,
                   option_context(s, o) + ": " + what + " does not exist in the wizard's folder.");
+        } else if (failure) {
+            error(s, o, place,
+                  option_context(s, o) + ": " + what +
+                      " could not be looked up in the wizard's folder: " + failure.message() + ".");
         } else if (status.type() != fs::file_type::regular) {
             error(s, o, place, option_context(s, o) + ": " + what + " is not a file.");
         }
@@ -476,6 +510,7 @@ private:
             return;
         }
         std::size_t hiding_budget = kMaxHidingTestsPerWizard;
+        const std::set<std::string> preset = preset_steps(visibility);
         for (std::size_t s = 0; s < wizard_.steps.size(); ++s) {
             if (!visibility.step_shown[s]) {
                 warning(s, std::nullopt, places_.step_key(s, "show_if"),
@@ -492,10 +527,7 @@ private:
             }
             if (const auto answers =
                     answers_hiding_every_option(wizard_.steps, s, visibility, hiding_budget)) {
-                error(s, std::nullopt, places_.step(s),
-                      step_context(s) + ": every option can be hidden at once, for instance when " +
-                          answers_text(*answers) +
-                          "; the player then has no card to pick and cannot go on.");
+                report_all_hidden(s, *answers, preset);
             }
         }
         check_presets(visibility);
@@ -525,7 +557,48 @@ private:
                ", which no combination of answers gives";
     }
 
-    static std::string answers_text(const Answers& answers) {
+    // The steps that a card the player can choose presets.
+    std::set<std::string> preset_steps(const Visibility& visibility) const {
+        std::set<std::string> steps;
+        for (std::size_t s = 0; s < wizard_.steps.size(); ++s) {
+            for (std::size_t o = 0; o < step(s).options.size(); ++o) {
+                if (visibility.option_shown[s][o] && option(s, o).presets) {
+                    for (const auto& [target, unused] : *option(s, o).presets) {
+                        steps.insert(target);
+                    }
+                }
+            }
+        }
+        return steps;
+    }
+
+    // The answers are tried as if each step's were free; a preset ties the answer of the step
+    // it names to another step's, so answers that name such a step may never stand together,
+    // and they make a warning only.
+    void report_all_hidden(std::size_t s, const SampleAnswers& answers,
+                           const std::set<std::string>& preset) {
+        std::vector<std::string> tied;
+        for (const auto& [name, answer] : answers) {
+            if (preset.contains(name)) {
+                tied.push_back(in_quotes(name));
+            }
+        }
+        if (tied.empty()) {
+            error(s, std::nullopt, places_.step(s),
+                  step_context(s) + ": every option can be hidden at once, for instance when " +
+                      answers_text(answers) +
+                      "; the player then has no card to pick and cannot go on.");
+            return;
+        }
+        warning(s, std::nullopt, places_.step(s),
+                step_context(s) + ": every option may be hidden at once, for instance when " +
+                    answers_text(answers) + ", unless the presets that answer " +
+                    (tied.size() == 1 ? "step " : "steps ") + listed(tied, "and") +
+                    " keep those answers apart; the player would then have no card to pick and "
+                    "could not go on.");
+    }
+
+    static std::string answers_text(const SampleAnswers& answers) {
         std::vector<std::string> items;
         for (const auto& [name, answer] : answers) {
             items.push_back("step " + in_quotes(name) +
@@ -562,9 +635,27 @@ private:
         }
     }
 
-    // Two cards of one step that write the same and preset the same: the choice between them
-    // changes nothing.
+    // For each step, the lists of its options that the conditions of steps and cards name.
+    std::map<std::string, std::vector<std::set<std::string>>> lists_in_conditions() const {
+        std::map<std::string, std::vector<std::set<std::string>>> lists;
+        const auto add_lists = [&](const std::optional<ShowIf>& show_if) {
+            for (const auto& [named, options] : requirement_of(show_if)) {
+                lists[named].push_back(options);
+            }
+        };
+        for (const Step& each : wizard_.steps) {
+            add_lists(each.show_if);
+            for (const WizardOption& card : each.options) {
+                add_lists(card.show_if);
+            }
+        }
+        return lists;
+    }
+
+    // Two cards of one step that write the same, preset the same and that no condition tells
+    // apart: the choice between them changes nothing.
     void check_dead_choices(const Visibility& visibility) {
+        const auto lists = lists_in_conditions();
         for (std::size_t s = 0; s < wizard_.steps.size(); ++s) {
             if (!visibility.step_shown[s]) {
                 continue;
@@ -573,11 +664,21 @@ private:
             for (const WizardOption& card : step(s).options) {
                 effects.push_back(effects_of(card));
             }
+            const auto named = lists.find(step(s).id);
+            const auto told_apart = [&](std::size_t a, std::size_t b) {
+                return named != lists.end() &&
+                       std::any_of(named->second.begin(), named->second.end(),
+                                   [&](const std::set<std::string>& options) {
+                                       return options.contains(option(s, a).id) !=
+                                              options.contains(option(s, b).id);
+                                   });
+            };
             for (std::size_t o = 1; o < effects.size(); ++o) {
                 for (std::size_t earlier = 0; earlier < o; ++earlier) {
                     if (visibility.option_shown[s][o] && visibility.option_shown[s][earlier] &&
-                        effects[o] == effects[earlier] &&
-                        option(s, o).presets == option(s, earlier).presets) {
+                        same_effects(effects[o], effects[earlier]) &&
+                        option(s, o).presets == option(s, earlier).presets &&
+                        !told_apart(o, earlier)) {
                         warning(s, o, places_.option(s, o),
                                 option_context(s, o) + ": writes exactly what option " +
                                     in_quotes(option(s, earlier).id) +

@@ -137,10 +137,10 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
     return std::nullopt;
 }
 
-std::optional<Answers> answers_hiding_every_option(const std::vector<Step>& steps,
-                                                   std::size_t step_index,
-                                                   const Visibility& visibility,
-                                                   std::size_t& budget) {
+std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>& steps,
+                                                         std::size_t step_index,
+                                                         const Visibility& visibility,
+                                                         std::size_t& budget) {
     const Step& step = steps[step_index];
     std::vector<Requirement> conditions;
     for (const WizardOption& option : step.options) {
@@ -220,7 +220,7 @@ std::optional<Answers> answers_hiding_every_option(const std::vector<Step>& step
     std::vector<std::size_t> pick(names.size(), 0);
     for (std::size_t round = 0; round < combinations; ++round) {
         budget -= entries;
-        Answers answers;
+        SampleAnswers answers;
         for (std::size_t n = 0; n < names.size(); ++n) {
             answers[names[n]] = candidates[n][pick[n]];
         }

@@ -68,13 +68,16 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
 // cards) or more than what is left of `budget`: a step that large is left unchecked rather
 // than checked slowly. The tests made are taken from `budget`, which one check of a wizard
 // shares among its steps, so that many large steps cannot add up to a long wait either.
+// Each named step's answer is taken as free of the others' here, which presets break: a card
+// that presets a step ties that step's answer to its own choice, so answers that name a step
+// some card presets may never stand together.
 inline constexpr std::size_t kMaxHidingTests = 1 << 22;
 inline constexpr std::size_t kMaxHidingTestsPerWizard = 1 << 24;
-using Answers = std::map<std::string, std::optional<std::string>>;
-std::optional<Answers> answers_hiding_every_option(const std::vector<Step>& steps,
-                                                   std::size_t step_index,
-                                                   const Visibility& visibility,
-                                                   std::size_t& budget);
+using SampleAnswers = std::map<std::string, std::optional<std::string>>;
+std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>& steps,
+                                                         std::size_t step_index,
+                                                         const Visibility& visibility,
+                                                         std::size_t& budget);
 
 // Whether `step` is shown whenever the requirement holds.
 bool shown_whenever(const Step& step, const Requirement& requirement);

@@ -1,5 +1,7 @@
 #include "core/wizard_lint.hpp"
 
+#include <system_error>
+
 #include <gtest/gtest.h>
 
 #include "core/commands.hpp"
@@ -16,8 +18,8 @@ using testing::TempDir;
 const fs::path kFixtures = LINT_FIXTURES_DIR;
 
 // A game folder with the pack's wizard (and key catalogue, when given) in quickforge/, and the
-// preview files the fixtures name: a picture, a clip, a text file, a folder named like a picture
-// and three of the four pictures of step hud_scale.
+// preview files the fixtures name: a picture, a clip, a text file, a folder named like a picture,
+// a link to itself named like a picture and three of the four pictures of step hud_scale.
 class Pack {
 public:
     explicit Pack(std::string_view wizard_text, std::optional<std::string> catalogue_text = {}) {
@@ -31,6 +33,7 @@ public:
             game_.write(std::string("quickforge/assets/") + file, "");
         }
         fs::create_directories(game_ / "quickforge/assets/folder.png");
+        fs::create_symlink("loop.jpg", game_ / "quickforge/assets/loop.jpg");
     }
 
     Environment env() const { return Environment{std::nullopt, game_.path()}; }
@@ -90,6 +93,11 @@ const std::string kOverridden =
     "later, is shown whenever this option is chosen, and every option of it writes that key too, "
     "so this write never lasts.";
 
+// What the system says of a link that leads back to itself.
+const std::string kLoop = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+
+const std::string kSameWrites = " writes, so choosing between them changes nothing.";
+
 const Case kCases[] = {
     {"clean.toml", nullptr, {}},
     {"all_covered.toml", nullptr, {}},
@@ -100,6 +108,7 @@ const Case kCases[] = {
         {E, "look", "still_picture", {29, 1}, "Step \"look\", option \"still_picture\": preview_still_from \"assets/card.jpg\" is not a .webm clip, so the card shows no preview."},
         {W, "look", "still_missing", {34, 1}, "Step \"look\", option \"still_missing\": image \"assets/card.jpg\" is not shown, because preview_still_from takes its place."},
         {E, "look", "still_missing", {35, 1}, "Step \"look\", option \"still_missing\": preview_still_from \"assets/gone.webm\" does not exist in the wizard's folder."},
+        {E, "look", "loop", {40, 1}, "Step \"look\", option \"loop\": image \"assets/loop.jpg\" could not be looked up in the wizard's folder: " + kLoop + "."},
     }},
     {"hud_scale.toml", nullptr, {
         {E, "hud_scale", "expanded", {33, 1}, "Step \"hud_scale\", option \"expanded\": the picture \"assets/hud_modern_expanded.jpg\" that step \"hud_scale\" shows in place of image does not exist in the wizard's folder."},
@@ -138,12 +147,21 @@ const Case kCases[] = {
     {"all_hidden.toml", nullptr, {
         {E, "hands", nullptr, {20, 1}, "Step \"hands\": every option can be hidden at once, for instance when step \"camera\" is answered \"third\"; the player then has no card to pick and cannot go on."},
     }},
+    {"preset_linked.toml", nullptr, {
+        {W, "b", nullptr, {39, 1}, "Step \"b\": every option may be hidden at once, for instance when step \"a\" is answered \"a2\" and step \"c\" is answered \"c2\", unless the presets that answer step \"c\" keep those answers apart; the player would then have no card to pick and could not go on."},
+    }},
     {"presets.toml", nullptr, {
         {W, "profile", "casual", {15, 13}, "Step \"profile\", option \"casual\": presets step \"hidden_level\", which is never shown."},
         {W, "hidden_level", nullptr, {25, 1}, "Step \"hidden_level\" is never shown: its show_if needs step \"hidden_level\" answered \"hard\", which no combination of answers gives."},
     }},
     {"dead_choice.toml", nullptr, {
         {W, "hud", "modern_again", {18, 1}, "Step \"hud\", option \"modern_again\": writes exactly what option \"modern\" writes, so choosing between them changes nothing."},
+    }},
+    // Cards told apart by a step's or a card's show_if, values of different kinds (1 and 1.0) and
+    // writes to a key and a key inside it in different orders are not the same choice.
+    {"same_writes.toml", nullptr, {
+        {W, "icons", "plain_again", {50, 1}, "Step \"icons\", option \"plain_again\": writes exactly what option \"plain\"" + kSameWrites},
+        {W, "pair", "long_first", {145, 1}, "Step \"pair\", option \"long_first\": writes exactly what option \"short_first\"" + kSameWrites},
     }},
     {"overridden.toml", nullptr, {
         {W, "screen", "standard", {16, 3}, "Step \"screen\", option \"standard\"" + kOverridden},
@@ -241,7 +259,10 @@ TEST(LintWizard, HidingCardsIsCheckedUpToABoundOfCombinations) {
     const auto hiding_errors = [](const std::string& text) {
         const Pack pack(text);
         const auto findings = lint_wizard(pack.env());
-        EXPECT_TRUE(findings.has_value());
+        if (!findings) {
+            ADD_FAILURE() << "the wizard does not load";
+            return std::ptrdiff_t{-1};
+        }
         return std::count_if(findings->begin(), findings->end(), [](const LintFinding& finding) {
             return finding.message.find("every option can be hidden") != std::string::npos;
         });
@@ -288,8 +309,11 @@ TEST(LintWizard, HidingCardsIsCheckedUpToABoundForTheWholeWizard) {
     const auto hiding_errors = [](const std::string& text) {
         const Pack pack(text);
         const auto findings = lint_wizard(pack.env());
-        EXPECT_TRUE(findings.has_value());
         std::vector<std::string> steps;
+        if (!findings) {
+            ADD_FAILURE() << "the wizard does not load";
+            return std::vector<std::string>{"(the wizard does not load)"};
+        }
         for (const LintFinding& finding : *findings) {
             if (finding.message.find("every option can be hidden") != std::string::npos) {
                 steps.push_back(finding.step.value_or("-"));
