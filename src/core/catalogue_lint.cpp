@@ -17,7 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string in_quotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    // Built in steps: "\"" + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 // Where a member's key starts: the reader keeps where it ends, at its closing quote. The keys

@@ -29,15 +29,24 @@ constexpr std::string_view kClipExtension = ".webm";
 constexpr std::string_view kHudScaleStep = "hud_scale";
 
 std::string in_quotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    // Built in steps: "\"" + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 // "a", "b" and "c"; or: "a", "b" or "c".
 std::string listed(const std::vector<std::string>& items, std::string_view last_joint) {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == items.size() ? " " + std::string(last_joint) + " " : ", ";
+        if (i + 1 == items.size() && i > 0) {
+            // In steps: " " + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
+            text += ' ';
+            text += last_joint;
+            text += ' ';
+        } else if (i > 0) {
+            text += ", ";
         }
         text += items[i];
     }

@@ -100,7 +100,7 @@ std::string local_file_rules(const PageAccess& access) {
     if (access.project_folder) {
         rules.push_back(OrderedJson(
             {{"trigger",
-              {{"url-filter", "^" + regex_escaped(file_url_of_folder(*access.project_folder))},
+              {{"url-filter", std::string("^").append(regex_escaped(file_url_of_folder(*access.project_folder)))},
                {"url-filter-is-case-sensitive", true},
                {"resource-type", {"image", "media"}}}},
              {"action", {{"type", "ignore-previous-rules"}}}}));
