@@ -28,13 +28,26 @@
     };
   }
 
+  // The mods' names by id, from the settings files the same review lists ("mod_config/<id>.json"):
+  // every installed mod's settings are part of a Save, so a mod switched on or off is named as
+  // its settings are; a mod without them keeps its id.
+  function modNames(reviews) {
+    const names = new Map();
+    for (const review of reviews) {
+      const id = /^mod_config\/(.+)\.json$/.exec(String(review.file));
+      if (review.kind === "mod_settings" && id && isGiven(review.mod)) names.set(id[1], String(review.mod));
+    }
+    return names;
+  }
+
   // One group for each file: its name, the mod it belongs to, whether Save creates it or replaces
   // it whole, and its rows (the mods switched on, then off, then the values); a file Save leaves
   // as it is gets no rows and `unchanged`.
-  function fileGroup(review) {
+  function fileGroup(review, names) {
+    const named = (id) => names.get(String(id)) ?? String(id);
     const switches = [
-      ...listOf(review.switched_on).map((id) => ({ kind: "switch", mod: String(id), on: true })),
-      ...listOf(review.switched_off).map((id) => ({ kind: "switch", mod: String(id), on: false })),
+      ...listOf(review.switched_on).map((id) => ({ kind: "switch", mod: named(id), on: true })),
+      ...listOf(review.switched_off).map((id) => ({ kind: "switch", mod: named(id), on: false })),
     ];
     // The enable list's own row says again what the switches say, as one long list; it stays
     // only when the list changes without switching anybody (its order).
@@ -52,7 +65,10 @@
     };
   }
 
-  const reviewGroups = (reviews) => listOf(reviews).map(fileGroup);
+  function reviewGroups(reviews) {
+    const names = modNames(listOf(reviews));
+    return listOf(reviews).map((review) => fileGroup(review, names));
+  }
 
   page.changeReview = Object.freeze({ valueText, reviewGroups });
   if (typeof module === "object" && module.exports) module.exports = page.changeReview;

@@ -62,6 +62,7 @@ function reviewOnScreen(driver) {
   return driver.execute(`
     return [...document.querySelectorAll("#review-list > .review-file")].map((item) => ({
       file: item.dataset.file,
+      mod: item.querySelector(".review-file__mod")?.textContent ?? null,
       unchanged: item.querySelector(".review-file__unchanged") !== null,
       switches: [...item.querySelectorAll(".review-row--switch")].map((row) => row.textContent),
       rows: [...item.querySelectorAll(".review-row[data-key]")].map((row) => ({
@@ -116,11 +117,11 @@ test("save, enter again, take the kept answers, change one step, review and save
 
     const review = await reviewOnScreen(driver);
     // The first save wrote the same answers but cheats: the one change an answer makes is the
-    // cheat menu's mod switched off; its settings go back to their defaults with the reset.
+    // cheat menu's mod switched off (named as its settings are); its settings go back to their defaults with the reset.
     const answered = review.flatMap((file) => file.rows.map((row) => ({ file: file.file, ...row }))).filter((row) => row.source === "your answer");
     assert.deepEqual(answered, [], "no other answer changes a value");
     const modsList = review.find((file) => file.file === "mods.json");
-    assert.deepEqual(modsList && modsList.switches, ["Switched off: kvtr_cheats"], "the changed answer is listed");
+    assert.deepEqual(modsList && modsList.switches, ["Switched off: QF Cheats"], "the changed answer is listed");
     const cheatsSettings = review.find((file) => file.file === "mod_config/kvtr_cheats.json");
     assert.ok(cheatsSettings && cheatsSettings.rows.some((row) => row.key === "storage.enable_debug_menu" && row.source === "reset to default"), "the cheat menu's setting goes back to its default");
     const before = Object.fromEntries(review.map((file) => [file.file, readJson(folder, file.file)]));
@@ -146,7 +147,10 @@ test("save, enter again, take the kept answers, change one step, review and save
         compared += 1;
       }
       for (const line of file.switches) {
-        const [, how, mod] = line.match(/^Switched (on|off): (.+)$/);
+        const [, how, name] = line.match(/^Switched (on|off): (.+)$/);
+        // The mod is named as its settings file is in the same review.
+        const settings = review.find((other) => other.mod === name);
+        const mod = settings ? settings.file.replace(/^mod_config\/(.+)\.json$/, "$1") : name;
         assert.equal(after.enabled_mods.includes(mod), how === "on", `${file.file}: ${line}`);
         compared += 1;
       }

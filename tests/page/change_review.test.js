@@ -94,6 +94,16 @@ describe("reviewGroups", () => {
     ]);
     assert.equal(group.unchanged, false);
 
+    // A switched mod is named as the same review names its settings; one without them by its id.
+    const named = reviewGroups([
+      file({ file: "mod_config/b.json", kind: "mod_settings", mod: "Mod B" }),
+      file({ file: "mods.json", kind: "mods_list", switched_on: ["a"], switched_off: ["b"], changes: [enabled] }),
+    ]);
+    assert.deepEqual(named[1].rows, [
+      { kind: "switch", mod: "a", on: true },
+      { kind: "switch", mod: "Mod B", on: false },
+    ]);
+
     const reordered = { ...enabled, before: ["b", "a"], after: ["a", "b"] };
     const [same] = reviewGroups([file({ file: "mods.json", kind: "mods_list", changes: [reordered] })]);
     assert.deepEqual(same.rows, [
