@@ -191,6 +191,8 @@
         showDetails: "Show details",
         details: "These settings differ from the defaults and will be reset:",
         detailsEntry: "<strong>{mod}</strong>: {options}",
+        unreadable: "These settings files cannot be read and will be replaced; a copy of each is kept:",
+        unreadableEntry: "<strong>{mod}</strong>: {file}",
       },
       reviewFailed: {
         title: "Could not review the changes",

@@ -159,3 +159,20 @@ test("save, enter again, take the kept answers, change one step, review and save
     assert.equal(readJson(folder, "quickforge/wizard_answers.json").answers.cheats, "off");
   });
 });
+
+test("the reset warning's details name a settings file that is no JSON, and asking writes nothing", async () => {
+  const folder = gameFolder("unreadable-settings");
+  const damaged = path.join(folder, "mod_config/kvtr_cheats.json");
+  fs.writeFileSync(damaged, '{"storage": {"enable_debug_menu": "On"}, oops');
+  await withApp(folder, async (driver) => {
+    await shownScreen(driver, "screen-landing");
+    await clickId(driver, "landing-mods-button");
+    await waitForDialog(driver, "Custom settings will be lost");
+    await clickDialogButton(driver, "Show details");
+    await driver.waitFor(`return /cannot be read/.test(document.getElementById("dialog-body").textContent);`);
+    assert.match((await dialogInfo(driver)).body, /QF Cheats: mod_config\/kvtr_cheats\.json/);
+    await clickDialogButton(driver, "Cancel");
+    await shownScreen(driver, "screen-landing");
+  });
+  assert.equal(fs.readFileSync(damaged, "utf8"), '{"storage": {"enable_debug_menu": "On"}, oops', "nothing written");
+});

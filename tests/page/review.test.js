@@ -379,6 +379,7 @@ describe("the reset warning's details", () => {
     assert.equal(focusedLabel(document), "Cancel");
     assert.equal(document.querySelector(".drift-details"), null);
     [...document.querySelectorAll("#dialog-actions > button")][0].click();
+    await settle();
     assert.deepEqual(
       [...document.querySelectorAll(".drift-details__entry")].map((entry) => entry.textContent),
       ["QF <Camera>: camera_fov, legacy_fov_mode (not a default option)", "QF Startup: startup_screens"],
@@ -388,6 +389,32 @@ describe("the reset warning's details", () => {
     [...document.querySelectorAll("#dialog-actions > button")][1].click();
     await settle();
     assert.equal(invokes(bridge, "load_wizard").length, 1);
+  });
+
+  test("the details also name the settings files the reset replaces because they are no JSON", async () => {
+    const reviews = [
+      { file: "mod_config/kvtr_cheats.json", kind: "mod_settings", mod: "QF <Cheats>", created: false, unreadable: true, changes: [], switched_on: [], switched_off: [] },
+      { file: "mod_config/kvtr_skip_startup.json", kind: "mod_settings", mod: "QF Startup", created: false, unreadable: false, changes: [], switched_on: [], switched_off: [] },
+      { file: "notes.json", kind: "plain", mod: null, created: false, unreadable: true, changes: [], switched_on: [], switched_off: [] },
+    ];
+    const { document, bridge } = await loadPage({
+      commands: {
+        bootstrap_runtime: () => ({ ...BOOTSTRAP_OK, mod_config_drift: DRIFT }),
+        load_wizard: () => demoWizard(),
+        preview_outputs: () => reviews,
+      },
+    });
+    byId(document, "landing-mods-button").click();
+    assert.deepEqual(invokes(bridge, "preview_outputs"), [], "asked for only with the details");
+    [...document.querySelectorAll("#dialog-actions > button")][0].click();
+    await settle();
+    assert.deepEqual(invokes(bridge, "preview_outputs").map((call) => call.args[1]), [{ outputRoot: BOOTSTRAP_OK.portable_root, ops: [] }]);
+    const note = document.querySelector("#dialog-body .dialog__note");
+    assert.match(note.textContent, /These settings files cannot be read and will be replaced; a copy of each is kept:/);
+    assert.deepEqual(
+      [...note.querySelectorAll(".drift-details")].map((list) => [...list.children].map((entry) => entry.textContent)),
+      [["QF <Camera>: camera_fov, legacy_fov_mode (not a default option)", "QF Startup: startup_screens"], ["QF <Cheats>: mod_config/kvtr_cheats.json"]],
+    );
   });
 
   test("without entries there are no details to show", async () => {
