@@ -619,7 +619,7 @@ def main():
     parser.add_argument("--scale-runs", type=int, default=7)
     parser.add_argument("--window-runs", type=int, default=8)
     parser.add_argument("--quick", action="store_true", help="a few rounds, no instruction counts")
-    parser.add_argument("--wizard-clicks", default="804:432,795:523",
+    parser.add_argument("--wizard-clicks", default="804:391,795:523",
                         help="clicks from the landing to the wizard's first step, where a clip plays: the "
                              "wizard's button, then the dialog's Continue (see reference-*-input.ppm)")
     options = parser.parse_args()
