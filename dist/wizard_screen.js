@@ -60,68 +60,10 @@
 
   // ---------- Entering and leaving ----------
 
-  // The settings start-up found changed, as lines of the warning: a mod and its options; then
-  // the settings files that are no JSON, which the reset replaces whole.
-  function driftDetails(drift, unreadable) {
-    const entries = Array.isArray(drift.entries) ? drift.entries : [];
-    const list = (lines) => `<span class="drift-details">${lines.join("")}</span>`;
-    const entry = (line) => `<span class="drift-details__entry">${line}</span>`;
-    let details = "";
-    if (entries.length > 0) {
-      const lines = entries.map((changed) => {
-        const options = Array.isArray(changed.changed_options) ? changed.changed_options.map(String) : [];
-        return entry(tHtml("dialogs.settingsWillReset.detailsEntry", { mod: textOf(changed.display_name), options: options.join(", ") }));
-      });
-      details += tHtml("dialogs.settingsWillReset.details") + list(lines);
-    }
-    if (unreadable.length > 0) {
-      const lines = unreadable.map((file) => entry(tHtml("dialogs.settingsWillReset.unreadableEntry", file)));
-      details += tHtml("dialogs.settingsWillReset.unreadable") + list(lines);
-    }
-    return details;
-  }
-
-  // Settings files of installed mods that are no JSON (a hand edit gone wrong): start-up cannot
-  // compare them, and the reset replaces them whole, keeping a copy in the save's backup. They
-  // come from a review of the reset alone, asked for with the details; a review that cannot be
-  // made names none.
-  async function unreadableSettings() {
-    if (!isGiven(state.outputRoot)) return [];
-    try {
-      const reviews = await invoke("preview_outputs", { outputRoot: state.outputRoot, ops: [] });
-      return (Array.isArray(reviews) ? reviews : [])
-        .filter((review) => review && review.kind === "mod_settings" && review.unreadable === true)
-        .map((review) => ({ mod: isGiven(review.mod) ? String(review.mod) : textOf(review.file), file: textOf(review.file) }));
-    } catch (failure) {
-      return [];
-    }
-  }
-
-  // The warning before a visit resets changed settings. "Show details" opens it again with the
-  // list of what the reset undoes; the list is only there once asked for.
-  function showResetWarning(drift, details) {
-    // The details sit apart on the left, so that Cancel and Continue stay side by side.
-    const buttons = [];
-    if (details === undefined && driftDetails(drift, []) !== "") {
-      const withDetails = async () => showResetWarning(drift, driftDetails(drift, await unreadableSettings()));
-      buttons.push({ label: t("dialogs.settingsWillReset.showDetails"), onClick: () => withDetails() });
-    }
-    buttons.push({ label: t("common.cancel"), cancel: true, focus: true });
-    buttons.push({ label: t("common.continue"), primary: true, onClick: () => enterModsFlow() });
-    showDialog({
-      name: "settingsWillReset",
-      title: t("dialogs.settingsWillReset.title"),
-      body: tHtml("dialogs.settingsWillReset.body"),
-      note: details,
-      // Continue resets every mod's settings: the focus starts on Cancel.
-      buttons,
-    });
-  }
-
   function requestModsWizard() {
     const drift = state.modConfigDrift;
     if (drift && drift.has_drift === true) {
-      showResetWarning(drift);
+      page.resetWarning.show(drift, { outputRoot: state.outputRoot, onContinue: () => enterModsFlow() });
       return Promise.resolve();
     }
     return enterModsFlow();
