@@ -66,12 +66,26 @@ export function captureWindow(id) {
   return parseXwd(run.stdout);
 }
 
+// zlib.crc32 came with Node.js 20.15; Debian's own Node.js is older, so the table way where it
+// is missing.
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  if (typeof zlib.crc32 === "function") return zlib.crc32(bytes);
+  let c = 0xffffffff;
+  for (const byte of bytes) c = CRC_TABLE[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
 function chunk(type, body) {
   const length = Buffer.alloc(4);
   length.writeUInt32BE(body.length);
   const typed = Buffer.concat([Buffer.from(type, "latin1"), body]);
   const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(zlib.crc32(typed));
+  crc.writeUInt32BE(crc32(typed));
   return Buffer.concat([length, typed, crc]);
 }
 
