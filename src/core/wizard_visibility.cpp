@@ -137,6 +137,205 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
     return std::nullopt;
 }
 
+namespace {
+
+// One candidate answer of a named step in the search below: the real answers it stands for (one
+// that some checked condition lists, or every one that none lists) and whether it stands for no
+// answer as well. The checked conditions cannot tell these apart.
+struct Candidate {
+    std::vector<std::string> answers;
+    bool none = false;
+};
+
+// A card's show_if that the page has settled before anything can change it again (see
+// `Settled` below), as tests against the candidates: an entry fails under a candidate of the
+// step it names when no answer that candidate stands for is listed.
+struct SettledCondition {
+    struct Entry {
+        std::size_t name = 0;  // index into the named steps
+        std::set<std::string> allowed;
+        std::vector<bool> fails;  // by candidate of that step
+    };
+    bool always_fails = false;  // it names its own step without the answer in question
+    std::vector<Entry> entries;
+
+    // Whether it fails for every answer the picked candidates stand for.
+    bool fails_under(const std::vector<std::size_t>& pick) const {
+        return always_fails || std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) {
+                   return entry.fails[pick[entry.name]];
+               });
+    }
+
+    // Whether it fails under one answer (or none) per named step.
+    bool fails_given(const std::vector<std::optional<std::string>>& chosen) const {
+        return always_fails || std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) {
+                   const auto& answer = chosen[entry.name];
+                   return !answer || !entry.allowed.contains(*answer);
+               });
+    }
+
+    std::size_t tests() const { return std::max<std::size_t>(1, entries.size()); }
+};
+
+// Sampled answers the page never holds together.
+//
+// The page starts every visit without answers and then changes them in two ways only. A choice
+// sets its step's answer and the answers its presets name, then reconciles: one pass over the
+// steps in file order that drops an answer whose card is hidden under the answers as they stand
+// when the pass reaches that step. "Use my current setup" builds the answers anew in file order,
+// taking a remembered answer only when its card shows under the answers taken before it, and
+// never drops one it took. Either way, when an answer is kept, the answers of the steps before it
+// are already final and its own answer stays, so if its card's show_if names only its own step
+// and steps before it, that show_if still holds afterwards, whatever the clicks were. A sample in
+// which such a show_if fails is never on the page, and leaving it out hides nothing the player
+// can meet. A card that names a later step gives no such promise, since that step's answer may be
+// dropped later in the same pass; nor does a step without an answer, which breaks no card. Hence
+// a candidate rules its sample out only when it stands for no "no answer" and every answer it
+// stands for has such a card whose show_if fails under every answer the sample's candidates
+// stand for. (Two steps of one id would break the order; they are never taken as settled.)
+class Settled {
+public:
+    Settled(const std::vector<Step>& steps, const std::vector<std::string>& names,
+            const std::vector<std::vector<Candidate>>& candidates)
+        : candidates_(candidates) {
+        std::map<std::string, std::optional<std::size_t>> position;
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            const auto [entry, added] = position.emplace(steps[s].id, s);
+            if (!added) {
+                entry->second.reset();  // two steps of one id: the page's order is unclear
+            }
+        }
+        const auto position_of = [&](const std::string& id) -> std::optional<std::size_t> {
+            const auto found = position.find(id);
+            return found == position.end() ? std::nullopt : found->second;
+        };
+        conditions_.resize(names.size());
+        cost_.resize(names.size());
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            const auto own = position_of(names[n]);
+            for (const Candidate& candidate : candidates[n]) {
+                auto& by_answer = conditions_[n].emplace_back();
+                std::size_t cost = 0;
+                for (const std::string& answer : candidate.answers) {
+                    by_answer.push_back(own ? settle(steps, names, *own, answer, position_of)
+                                            : std::nullopt);
+                    cost += by_answer.back() ? by_answer.back()->tests() : 0;
+                }
+                cost_[n].push_back(rules_out_alone(n, conditions_[n].size() - 1) ? cost : 0);
+            }
+        }
+        for (const auto& by_candidate : cost_) {
+            tests_ += *std::max_element(by_candidate.begin(), by_candidate.end());
+        }
+    }
+
+    // The most condition entries `rules_out` tests for one sample.
+    std::size_t tests() const { return tests_; }
+
+    bool rules_out(const std::vector<std::size_t>& pick) const {
+        for (std::size_t n = 0; n < pick.size(); ++n) {
+            if (!rules_out_alone(n, pick[n])) {
+                continue;
+            }
+            const auto& by_answer = conditions_[n][pick[n]];
+            if (std::all_of(by_answer.begin(), by_answer.end(),
+                            [&](const auto& condition) { return condition->fails_under(pick); })) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The sample as answers, each candidate shown by an answer it stands for that breaks no
+    // settled card: chosen in file order, so that the answers a card names are chosen before it,
+    // else one the candidates alone allow.
+    SampleAnswers answers(const std::vector<std::string>& names,
+                          const std::vector<std::size_t>& pick,
+                          const std::vector<std::size_t>& file_order) const {
+        std::vector<std::optional<std::string>> chosen(names.size());
+        for (const std::size_t n : file_order) {
+            const Candidate& candidate = candidates_[n][pick[n]];
+            const auto& by_answer = conditions_[n][pick[n]];
+            std::optional<std::size_t> kept;
+            std::optional<std::size_t> allowed;
+            for (std::size_t a = 0; a < candidate.answers.size() && !kept; ++a) {
+                const auto& condition = by_answer[a];
+                if (!condition || !condition->fails_given(chosen)) {
+                    kept = a;
+                }
+                if (!allowed && (!condition || !condition->fails_under(pick))) {
+                    allowed = a;
+                }
+            }
+            if (kept || !candidate.none) {
+                chosen[n] = candidate.answers[kept.value_or(allowed.value_or(0))];
+            }
+        }
+        SampleAnswers answers;
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            answers[names[n]] = chosen[n];
+        }
+        return answers;
+    }
+
+private:
+    // Whether the candidate can rule a sample out: it stands for real answers only, each with a
+    // settled card.
+    bool rules_out_alone(std::size_t n, std::size_t c) const {
+        const auto& by_answer = conditions_[n][c];
+        return !candidates_[n][c].none && !by_answer.empty() &&
+               std::all_of(by_answer.begin(), by_answer.end(),
+                           [](const auto& condition) { return condition.has_value(); });
+    }
+
+    // The card of `answer` on the step at `own`, when its show_if names only that step and steps
+    // before it, each among the named steps, and can fail.
+    template <typename PositionOf>
+    std::optional<SettledCondition> settle(const std::vector<Step>& steps,
+                                           const std::vector<std::string>& names, std::size_t own,
+                                           const std::string& answer,
+                                           const PositionOf& position_of) const {
+        const Step& step = steps[own];
+        const auto card = std::find_if(step.options.begin(), step.options.end(),
+                                       [&](const WizardOption& each) { return each.id == answer; });
+        if (card == step.options.end() || without_condition(card->show_if)) {
+            return std::nullopt;
+        }
+        SettledCondition condition;
+        for (const auto& [named, allowed] : requirement_of(card->show_if)) {
+            if (named == step.id) {
+                condition.always_fails = condition.always_fails || !allowed.contains(answer);
+                continue;
+            }
+            const auto at = position_of(named);
+            const auto name = std::find(names.begin(), names.end(), named);
+            if (!at || *at > own || name == names.end()) {
+                return std::nullopt;
+            }
+            auto& entry = condition.entries.emplace_back();
+            entry.name = static_cast<std::size_t>(name - names.begin());
+            entry.allowed = allowed;
+            for (const Candidate& candidate : candidates_[entry.name]) {
+                entry.fails.push_back(
+                    std::none_of(candidate.answers.begin(), candidate.answers.end(),
+                                 [&](const std::string& each) { return allowed.contains(each); }));
+            }
+        }
+        if (!condition.always_fails && condition.entries.empty()) {
+            return std::nullopt;  // it holds whenever its step holds `answer`
+        }
+        return condition;
+    }
+
+    const std::vector<std::vector<Candidate>>& candidates_;
+    // By named step, candidate and answer it stands for: the answer's settled card, if any.
+    std::vector<std::vector<std::vector<std::optional<SettledCondition>>>> conditions_;
+    std::vector<std::vector<std::size_t>> cost_;  // by named step and candidate
+    std::size_t tests_ = 0;
+};
+
+}  // namespace
+
 std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>& steps,
                                                          std::size_t step_index,
                                                          const Visibility& visibility,
@@ -152,10 +351,10 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
     const Requirement of_step = requirement_of(step.show_if);
 
     // Each named step's candidate answers. Only whether an answer is among the options each
-    // condition lists matters, so one answer that none lists stands for all such answers and
-    // for no answer at all.
+    // condition lists matters, so one candidate stands for all answers that none lists and for
+    // no answer at all.
     std::vector<std::string> names;
-    std::vector<std::vector<std::optional<std::string>>> candidates;
+    std::vector<std::vector<Candidate>> candidates;
     std::size_t entries = 0;
     for (const Requirement& condition : conditions) {
         entries += condition.size();
@@ -190,8 +389,8 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
         if (required == of_step.end() && !answered_on_the_way) {
             full.emplace_back(std::nullopt);
         }
-        std::vector<std::optional<std::string>> reduced;
-        bool other_kept = false;
+        std::vector<Candidate> reduced;
+        std::optional<std::size_t> other;  // the candidate of the answers no condition lists
         for (const auto& answer : full) {
             const bool listed = answer && std::any_of(conditions.begin(), conditions.end(),
                                                       [&](const Requirement& condition) {
@@ -199,9 +398,15 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
                                                           return entry != condition.end() &&
                                                                  entry->second.contains(*answer);
                                                       });
-            if (listed || !other_kept) {
-                reduced.push_back(answer);
-                other_kept = other_kept || !listed;
+            if (!listed && !other) {
+                other = reduced.size();
+                reduced.emplace_back();
+            }
+            Candidate& candidate = listed ? reduced.emplace_back() : reduced[*other];
+            if (answer) {
+                candidate.answers.push_back(*answer);
+            } else {
+                candidate.none = true;
             }
         }
         if (reduced.empty()) {
@@ -213,26 +418,54 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
         combinations *= reduced.size();
         candidates.push_back(std::move(reduced));
     }
-    if (combinations * entries > budget) {
+    const Settled settled(steps, names, candidates);
+    const std::size_t tests = entries + settled.tests();
+    if (tests > 0 && (combinations > kMaxHidingTests / tests || combinations > budget / tests)) {
         return std::nullopt;
+    }
+
+    std::vector<std::size_t> file_order(names.size());
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        file_order[n] = n;
+    }
+    const auto position = [&](std::size_t n) {
+        return static_cast<std::size_t>(
+            std::find_if(steps.begin(), steps.end(),
+                         [&](const Step& each) { return each.id == names[n]; }) -
+            steps.begin());
+    };
+    std::stable_sort(file_order.begin(), file_order.end(),
+                     [&](std::size_t a, std::size_t b) { return position(a) < position(b); });
+
+    // By card and entry of its condition: the named step and, by candidate, whether the entry
+    // fails.
+    std::vector<std::vector<std::pair<std::size_t, std::vector<bool>>>> hides;
+    for (const Requirement& condition : conditions) {
+        auto& card = hides.emplace_back();
+        for (const auto& [name, allowed] : condition) {
+            const auto n = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) -
+                                                    names.begin());
+            auto& [unused, fails] = card.emplace_back(n, std::vector<bool>{});
+            for (const Candidate& candidate : candidates[n]) {
+                fails.push_back(std::none_of(
+                    candidate.answers.begin(), candidate.answers.end(),
+                    [&](const std::string& answer) { return allowed.contains(answer); }));
+            }
+        }
     }
 
     std::vector<std::size_t> pick(names.size(), 0);
     for (std::size_t round = 0; round < combinations; ++round) {
         budget -= entries;
-        SampleAnswers answers;
-        for (std::size_t n = 0; n < names.size(); ++n) {
-            answers[names[n]] = candidates[n][pick[n]];
-        }
-        const bool all_hidden =
-            std::all_of(conditions.begin(), conditions.end(), [&](const Requirement& condition) {
-                return std::any_of(condition.begin(), condition.end(), [&](const auto& entry) {
-                    const auto& answer = answers.at(entry.first);
-                    return !answer || !entry.second.contains(*answer);
-                });
-            });
-        if (all_hidden) {
-            return answers;
+        const auto hidden = [&](const auto& card) {
+            return std::any_of(card.begin(), card.end(),
+                               [&](const auto& entry) { return entry.second[pick[entry.first]]; });
+        };
+        if (std::all_of(hides.begin(), hides.end(), hidden)) {
+            budget -= settled.tests();
+            if (!settled.rules_out(pick)) {
+                return settled.answers(names, pick, file_order);
+            }
         }
         for (std::size_t n = 0; n < names.size() && ++pick[n] == candidates[n].size(); ++n) {
             pick[n] = 0;

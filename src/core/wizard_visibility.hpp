@@ -65,12 +65,15 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
 // without one. Only the steps the options' conditions name are listed. Nothing when no such
 // answers exist among those the steps can hold, or when trying them all could take more than
 // kMaxHidingTests tests of one condition entry (combinations times the entries of the step's
-// cards) or more than what is left of `budget`: a step that large is left unchecked rather
-// than checked slowly. The tests made are taken from `budget`, which one check of a wizard
-// shares among its steps, so that many large steps cannot add up to a long wait either.
-// Each named step's answer is taken as free of the others' here, which presets break: a card
-// that presets a step ties that step's answer to its own choice, so answers that name a step
-// some card presets may never stand together.
+// cards, and of the cards of the named steps' answers that can rule a combination out) or more
+// than what is left of `budget`: a step that large is left unchecked rather than checked
+// slowly. The tests made are taken from `budget`, which one check of a wizard shares among its
+// steps, so that many large steps cannot add up to a long wait either.
+// Each named step's answer is taken as free of the others' here, except that answers the page
+// cannot hold together because of a card that names only its own step and earlier ones are
+// ruled out (see the source for why that is safe). Presets break that freedom too: a card that
+// presets a step ties that step's answer to its own choice, so answers that name a step some
+// card presets may never stand together.
 inline constexpr std::size_t kMaxHidingTests = 1 << 22;
 inline constexpr std::size_t kMaxHidingTestsPerWizard = 1 << 24;
 using SampleAnswers = std::map<std::string, std::optional<std::string>>;

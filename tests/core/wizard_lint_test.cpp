@@ -150,6 +150,17 @@ const Case kCases[] = {
     {"preset_linked.toml", nullptr, {
         {W, "b", nullptr, {39, 1}, "Step \"b\": every option may be hidden at once, for instance when step \"a\" is answered \"a2\" and step \"c\" is answered \"c2\", unless the presets that answer step \"c\" keep those answers apart; the player would then have no card to pick and could not go on."},
     }},
+    // An answer whose card names no later step is checked as the page checks it; a step without
+    // an answer, or a card that names a later step, rules nothing out.
+    {"settled_no_answer.toml", nullptr, {
+        {E, "d", nullptr, {41, 1}, "Step \"d\": every option can be hidden at once, for instance when step \"a\" is answered \"a2\" and step \"b\" has no answer; the player then has no card to pick and cannot go on."},
+    }},
+    {"settled_answers.toml", nullptr, {
+        {E, "f", nullptr, {86, 1}, "Step \"f\": every option can be hidden at once, for instance when step \"a\" is answered \"a2\" and step \"c\" is answered \"c3\"; the player then has no card to pick and cannot go on."},
+    }},
+    {"later_card.toml", nullptr, {
+        {E, "d", nullptr, {39, 1}, "Step \"d\": every option can be hidden at once, for instance when step \"a\" is answered \"a1\" and step \"b\" is answered \"b2\"; the player then has no card to pick and cannot go on."},
+    }},
     {"presets.toml", nullptr, {
         {W, "profile", "casual", {15, 13}, "Step \"profile\", option \"casual\": presets step \"hidden_level\", which is never shown."},
         {W, "hidden_level", nullptr, {25, 1}, "Step \"hidden_level\" is never shown: its show_if needs step \"hidden_level\" answered \"hard\", which no combination of answers gives."},
