@@ -316,9 +316,11 @@ private:
             entry.name = static_cast<std::size_t>(name - names.begin());
             entry.allowed = allowed;
             for (const Candidate& candidate : candidates_[entry.name]) {
+                // Through a named reference: clang 14 takes no structured binding into a lambda.
+                const auto& wanted = allowed;
                 entry.fails.push_back(
                     std::none_of(candidate.answers.begin(), candidate.answers.end(),
-                                 [&](const std::string& each) { return allowed.contains(each); }));
+                                 [&](const std::string& each) { return wanted.contains(each); }));
             }
         }
         if (!condition.always_fails && condition.entries.empty()) {
@@ -446,10 +448,11 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
             const auto n = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) -
                                                     names.begin());
             auto& [unused, fails] = card.emplace_back(n, std::vector<bool>{});
+            const auto& wanted = allowed;  // clang 14 takes no structured binding into a lambda
             for (const Candidate& candidate : candidates[n]) {
                 fails.push_back(std::none_of(
                     candidate.answers.begin(), candidate.answers.end(),
-                    [&](const std::string& answer) { return allowed.contains(answer); }));
+                    [&](const std::string& answer) { return wanted.contains(answer); }));
             }
         }
     }
