@@ -4,6 +4,7 @@
 #include "core/file_output.hpp"
 #include "core/json_reader.hpp"
 #include "core/json_record.hpp"
+#include "core/save_lock.hpp"
 #include "core/sha256.hpp"
 #include "core/text.hpp"
 #include "core/time_text.hpp"
@@ -40,9 +41,9 @@ std::string wizard_fingerprint(const Wizard& wizard) {
 }
 
 Result<void> remember_answers(const Environment& env, const Answers& answers) {
-    auto root = marked_game_folder(env);
-    if (!root) {
-        return fail(root.error());
+    auto folder = marked_game_folder(env);
+    if (!folder) {
+        return fail(folder.error());
     }
     auto wizard = load_wizard(env);
     if (!wizard) {
@@ -60,12 +61,13 @@ Result<void> remember_answers(const Environment& env, const Answers& answers) {
                            {"title", wizard->meta.title},
                            {"fingerprint", wizard_fingerprint(*wizard)},
                            {"saved", utc_now().text}};
-    const fs::path path = *root / kAnswersFile;
     const auto bytes = to_output_form(document);
     if (!bytes) {
-        return fail(path_text(path) + ": " + bytes.error());
+        return fail(path_text(*folder / kAnswersFile) + ": " + bytes.error());
     }
-    return atomic_write(path, *bytes);
+    return SaveLock::run(*folder, [&](const SaveLock&, const RootFolder& root) {
+        return atomic_write(root, kAnswersFile, *bytes);
+    });
 }
 
 RecalledAnswers recall_answers(const Environment& env) {

@@ -17,6 +17,7 @@
 #include "core/mod_settings.hpp"
 #include "core/mods_list.hpp"
 #include "core/save_changes.hpp"
+#include "core/save_lock.hpp"
 #include "core/text.hpp"
 
 namespace tunewright {
@@ -449,14 +450,19 @@ Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,
 }
 
 Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops) {
-    auto changes = plan_output_files(output_root, ops, load_registry());
-    if (!changes) {
-        return fail(changes.error());
-    }
-    // The wizard's kept answers describe the setup this save makes (the page keeps them right
-    // after it), so undoing the save puts them back as they were too.
-    changes->push_back(FileChange{.path = std::string(kAnswersFile), .kind = FileChange::Kind::keep});
-    return save_changes(output_root, "apply_outputs", std::move(*changes));
+    // The folder must exist: a save never makes the folder it was given, which a path in another
+    // spelling (or a mistyped one) would otherwise turn into a new folder beside the game.
+    return SaveLock::run(output_root, [&](const SaveLock& lock, const RootFolder& root) -> Result<void> {
+        auto changes = plan_output_files(output_root, ops, load_registry());
+        if (!changes) {
+            return fail(changes.error());
+        }
+        // The wizard's kept answers describe the setup this save makes (the page keeps them
+        // right after it), so undoing the save puts them back as they were too.
+        changes->push_back(
+            FileChange{.path = std::string(kAnswersFile), .kind = FileChange::Kind::keep});
+        return save_changes(lock, root, "apply_outputs", std::move(*changes));
+    });
 }
 
 }  // namespace tunewright

@@ -10,6 +10,7 @@
 
 #include "core/json.hpp"
 #include "core/result.hpp"
+#include "core/root_folder.hpp"
 
 namespace tunewright {
 
@@ -48,37 +49,45 @@ struct BackupSet {
     std::optional<std::string> restores;  // the set that a restore put back
 };
 
-std::filesystem::path backups_folder(const std::filesystem::path& game_folder);
-
-// Copies every file of `paths` that exists into a new set and writes its manifest, all flushed
-// to stable storage before it returns, so that no target is touched before its copy is safe.
-// Fails, leaving no set behind, with "Could not keep a backup before saving: <path>: <reason>".
-Result<BackupSet> make_backup_set(const std::filesystem::path& game_folder,
-                                  std::string_view command, const std::vector<std::string>& paths,
+// Copies every file of `paths` (relative to the root, as save_changes checked them) that exists
+// into a new set and writes its manifest, all flushed to stable storage before it returns, so
+// that no target is touched before its copy is safe. The set's id is later than every set's
+// already there, even when the clock has gone back. Fails, leaving no set behind, with "Could
+// not keep a backup before saving: <path>: <reason>".
+Result<BackupSet> make_backup_set(const RootFolder& root, std::string_view command,
+                                  const std::vector<std::string>& paths,
                                   const std::optional<std::string>& restores);
 
 // Writes the outcome into the set's manifest (replaced atomically, flushed).
-Result<void> record_outcome(const std::filesystem::path& game_folder, BackupSet& set,
-                            std::string outcome, std::optional<std::string> message);
+Result<void> record_outcome(const RootFolder& root, BackupSet& set, std::string outcome,
+                            std::optional<std::string> message);
+
+// Removes a set: its copies, then its manifest, then its folder when nothing else is left in it.
+void remove_backup_set(const RootFolder& root, const BackupSet& set);
 
 // Every set with a readable manifest, newest first.
-std::vector<BackupSet> list_backup_sets(const std::filesystem::path& game_folder);
+std::vector<BackupSet> list_backup_sets(const RootFolder& root);
 
 // One set by its id; fails when there is no such set or its manifest cannot be read.
-Result<BackupSet> read_backup_set(const std::filesystem::path& game_folder, std::string_view id);
+Result<BackupSet> read_backup_set(const RootFolder& root, std::string_view id);
 
-// Refuses a set that names a file outside the game folder (or in the backups folder) and a set
-// whose copies are not what the manifest says they were (changed since, or missing).
-Result<void> check_backup_set(const std::filesystem::path& game_folder, const BackupSet& set);
+// Refuses a set that names a file outside the game folder or in another spelling than this
+// program writes ("a//b.json", "./a.json"), a file of the program's own (the marker file, the
+// backups), one file twice, or whose copies are not what the manifest says they
+// were (changed since, or missing).
+Result<void> check_backup_set(const RootFolder& root, const BackupSet& set);
 
-// The copy of one entry in the set's folder.
-std::filesystem::path backup_copy_path(const std::filesystem::path& game_folder,
-                                       const BackupSet& set, const BackupEntry& entry);
+// The copy of one entry, relative to the root.
+std::string backup_copy_path(const BackupSet& set, const BackupEntry& entry);
+
+// Whether a name is one a set's folder is given (a time stamp, perhaps with "-01" and on).
+bool is_backup_set_id(std::string_view name);
 
 // Removes the sets beyond the newest kKeptBackupSets, then the oldest while their copies take more
-// than kKeptBackupBytes, and every folder without a manifest (a set that was never finished,
-// which therefore never guarded a change). The newest set is always kept.
-void prune_backup_sets(const std::filesystem::path& game_folder);
+// than kKeptBackupBytes. Only folders it can tell are sets it made are touched (a set's name, a
+// readable manifest), and of them only the files the manifest names; nothing is followed through
+// a link. The newest set and the set `made` (the one the command just made) are always kept.
+void prune_backup_sets(const RootFolder& root, std::string_view made);
 
 // The form list_backups answers: id, command, created, outcome ("interrupted" when none),
 // message, restores, files (path and whether it existed).

@@ -77,7 +77,11 @@ void set_gamepad_key(Json& controls, const std::string& button, std::uint32_t sc
     entries = Json::array({keyboard_entry(scancode), std::move(second)});
 }
 
-Result<void> save_keybinds_in(const fs::path& game_folder, const SlotBindings& bindings) {
+namespace {
+
+Result<void> save_keybinds_locked(const SaveLock& lock, const RootFolder& root,
+                                  const SlotBindings& bindings) {
+    const fs::path& game_folder = root.path();
     const auto catalogue = read_keybind_actions(game_folder);
     if (!catalogue) {
         return fail(catalogue.error());
@@ -127,7 +131,15 @@ Result<void> save_keybinds_in(const fs::path& game_folder, const SlotBindings& b
         return fail(path_text(keybinds_path(game_folder)) + ": " + text.error());
     }
     changes.push_back({.path = std::string(kKeybindsFile), .bytes = *text});
-    return save_changes(game_folder, "save_keybinds", std::move(changes));
+    return save_changes(lock, root, "save_keybinds", std::move(changes));
+}
+
+}  // namespace
+
+Result<void> save_keybinds_in(const fs::path& game_folder, const SlotBindings& bindings) {
+    return SaveLock::run(game_folder, [&](const SaveLock& lock, const RootFolder& root) {
+        return save_keybinds_locked(lock, root, bindings);
+    });
 }
 
 Result<void> save_keybinds(const Environment& env, const SlotBindings& bindings) {
@@ -136,8 +148,11 @@ Result<void> save_keybinds(const Environment& env, const SlotBindings& bindings)
 }
 
 Result<void> reset_controls_in(const fs::path& game_folder) {
-    return save_changes(game_folder, "reset_controls",
-                        {{.path = std::string(kControlsFile), .bytes = std::string(default_controls_json())}});
+    return SaveLock::run(game_folder, [](const SaveLock& lock, const RootFolder& root) {
+        return save_changes(
+            lock, root, "reset_controls",
+            {{.path = std::string(kControlsFile), .bytes = std::string(default_controls_json())}});
+    });
 }
 
 Result<void> reset_controls(const Environment& env) {

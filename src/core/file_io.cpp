@@ -17,25 +17,25 @@ Result<std::string> read_file(const std::filesystem::path& path) {
 }
 
 Result<std::string> read_text(const std::filesystem::path& path) {
-    const auto failure = [](const std::string& message) { return fail(message); };
     // Non-blocking open: a named pipe where a settings file should be must not hang the window.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return failure(os_error_text(errno));
+    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file) {
+        return fail(os_error_text(errno));
     }
+    return read_text(file);
+}
+
+Result<std::string> read_text(const Fd& file) {
+    const auto failure = [](const std::string& message) { return fail(message); };
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return failure(os_error_text(error));
+    if (::fstat(file.get(), &info) != 0) {
+        return failure(os_error_text(errno));
     }
     // A folder goes on to read(), which reports it in the system's own words.
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-        ::close(fd);
         return failure("not a regular file");
     }
     const auto too_large = [&](std::uint64_t size) {
-        ::close(fd);
         return failure("file is too large (" + std::to_string(size) + " bytes, limit " +
                        std::to_string(kMaxInputFileBytes) + ")");
     };
@@ -52,21 +52,18 @@ Result<std::string> read_text(const std::filesystem::path& path) {
         if (bytes.size() > kMaxInputFileBytes) {
             return too_large(bytes.size());
         }
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            const int error = errno;
-            ::close(fd);
-            return failure(os_error_text(error));
+            return failure(os_error_text(errno));
         }
         if (n == 0) {
             break;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     if (!is_valid_utf8(bytes)) {
         return failure("stream did not contain valid UTF-8");
     }

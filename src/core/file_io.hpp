@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/result.hpp"
+#include "core/root_folder.hpp"
 
 namespace tunewright {
 
@@ -17,6 +18,9 @@ inline constexpr std::uint64_t kMaxInputFileBytes = 4 * 1024 * 1024;
 // Reads a whole file as UTF-8 text; the error is only the message (the operating system's error
 // text, a note that the bytes are not UTF-8, or "file is too large (N bytes, limit M)").
 Result<std::string> read_text(const std::filesystem::path& path);
+
+// The same for a file already open (see open_regular_file).
+Result<std::string> read_text(const Fd& file);
 
 // Reads a whole file as UTF-8 text. The error is "<path>: <message>", the message as above.
 Result<std::string> read_file(const std::filesystem::path& path);

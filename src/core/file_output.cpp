@@ -76,42 +76,74 @@ tl::unexpected<std::string> link_refusal(const std::filesystem::path& target) {
                 "place)");
 }
 
+// What stands at a name in a folder, links not followed; nothing when there is nothing.
+Result<std::optional<struct stat>> stat_in(const OpenFolder& folder, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return std::optional<struct stat>();
+        }
+        return path_error(folder.path / name, errno);
+    }
+    return std::optional<struct stat>(info);
+}
+
 // The permission bits the new file must carry: the target's own when it is a regular file, so a
 // read-only settings file stays read-only. Nothing when the target does not exist yet.
-Result<std::optional<mode_t>> target_mode(const std::filesystem::path& target) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0) {
-        if (errno == ENOENT) {
-            return std::optional<mode_t>();
-        }
-        return path_error(target, errno);
+Result<std::optional<mode_t>> target_mode(const OpenFolder& folder, const std::string& name) {
+    const auto info = stat_in(folder, name);
+    if (!info) {
+        return fail(info.error());
     }
-    if (S_ISLNK(info.st_mode)) {
-        return link_refusal(target);
+    if (!*info) {
+        return std::optional<mode_t>();
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (S_ISLNK((*info)->st_mode)) {
+        return link_refusal(folder.path / name);
+    }
+    if (!S_ISREG((*info)->st_mode)) {
         return std::optional<mode_t>();  // a folder in the way: the rename reports it
     }
-    return std::optional<mode_t>(info.st_mode & 07777);
+    return std::optional<mode_t>((*info)->st_mode & 07777);
 }
 
 }  // namespace
 
-Result<void> check_replaceable(const std::filesystem::path& target) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0) {
-        return errno == ENOENT ? Result<void>() : path_error(target, errno);
+Result<void> check_replaceable(const RootFolder& root, std::string_view relative) {
+    const auto [parent, name] = split_parent(relative);
+    const std::filesystem::path target = root / relative;
+    const auto folder = root.open_folder(parent);
+    if (!folder) {
+        if (folder.error().error == ENOENT && !folder.error().link) {
+            return {};  // the folders on the way are made when the file is written
+        }
+        return fail(describe(folder.error(), target));
     }
-    if (S_ISLNK(info.st_mode)) {
+    const auto info = stat_in(*folder, name);
+    if (!info) {
+        return fail(info.error());
+    }
+    if (!*info) {
+        return {};
+    }
+    if (S_ISLNK((*info)->st_mode)) {
         return link_refusal(target);
     }
-    if (S_ISDIR(info.st_mode)) {
+    if (S_ISDIR((*info)->st_mode)) {
         return path_error(target, EISDIR);
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (!S_ISREG((*info)->st_mode)) {
         return fail(path_text(target) + ": not a regular file");
     }
     return {};
+}
+
+Result<OpenFolder> open_parent(const RootFolder& root, std::string_view relative) {
+    const auto folder = root.open_folder(split_parent(relative).first, true);
+    if (!folder) {
+        return fail(describe(folder.error(), root / relative));
+    }
+    return *folder;
 }
 
 Result<void> write_all(int fd, std::string_view bytes) {
@@ -141,62 +173,46 @@ Result<void> write_all_and_sync(int fd, std::string_view bytes) {
     return {};
 }
 
-Result<void> read_pieces(const std::filesystem::path& path,
+Result<void> read_pieces(const Fd& file, const std::filesystem::path& path,
                          const std::function<Result<void>(std::string_view)>& piece) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return path_error(path, errno);
-    }
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return path_error(path, error);
+            return path_error(path, errno);
         }
         if (n == 0) {
-            break;
+            return {};
         }
         if (auto ok = piece(std::string_view(buffer, static_cast<std::size_t>(n))); !ok) {
-            ::close(fd);
             return ok;
         }
     }
-    ::close(fd);
-    return {};
 }
 
 namespace {
 
 // Creates the temporary file of a target and lets `write` fill it; the rest as stage_file says.
-Result<StagedFile> stage_with(const std::filesystem::path& target,
+Result<StagedFile> stage_with(const OpenFolder& folder, std::string_view name,
                               const std::function<Result<void>(int fd)>& write) {
-    const std::filesystem::path parent = target.parent_path();
-    if (!parent.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(parent, error);
-        if (error) {
-            return fail(path_text(target) + ": " + os_error_text(error));
-        }
-    }
-    const auto mode = target_mode(target);
+    StagedFile staged{folder, std::string(name),
+                      temporary_path_for(std::filesystem::path(std::string(name))).string()};
+    const auto mode = target_mode(folder, staged.name);
     if (!mode) {
         return fail(mode.error());
     }
-    const StagedFile staged{target, temporary_path_for(target)};
     // Whatever stands at the temporary name is a leftover of an interrupted save, or was put
     // there to redirect the write: it is removed, and a link is removed itself, never followed.
-    if (::unlink(staged.temporary.c_str()) != 0 && errno != ENOENT) {
-        return path_error(staged.temporary, errno);
+    if (::unlinkat(folder.get(), staged.temporary_name.c_str(), 0) != 0 && errno != ENOENT) {
+        return path_error(staged.temporary(), errno == EPERM ? EISDIR : errno);
     }
-    const int fd = ::open(staged.temporary.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(folder.get(), staged.temporary_name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return path_error(staged.temporary, errno);
+        return path_error(staged.temporary(), errno);
     }
     auto written = write(fd);
     if (written && *mode && ::fchmod(fd, **mode) != 0) {
@@ -207,27 +223,34 @@ Result<StagedFile> stage_with(const std::filesystem::path& target,
     }
     if (!written) {
         // A partly written temporary file is of no use to anyone; leave nothing behind.
-        ::unlink(staged.temporary.c_str());
-        return fail(path_text(staged.temporary) + ": " + written.error());
+        discard_staged(staged);
+        return fail(path_text(staged.temporary()) + ": " + written.error());
     }
     return staged;
 }
 
 }  // namespace
 
-Result<StagedFile> stage_file(const std::filesystem::path& target, std::string_view bytes) {
-    return stage_with(target, [&](int fd) { return write_all_and_sync(fd, bytes); });
+Result<StagedFile> stage_file(const OpenFolder& folder, std::string_view name,
+                              std::string_view bytes) {
+    return stage_with(folder, name, [&](int fd) { return write_all_and_sync(fd, bytes); });
 }
 
-Result<StagedFile> stage_copy(const std::filesystem::path& target,
-                              const std::filesystem::path& source) {
+Result<StagedFile> stage_copy(const OpenFolder& folder, std::string_view name, const Fd& source,
+                              const std::filesystem::path& source_path) {
     std::optional<std::string> source_error;
-    auto staged = stage_with(target, [&](int fd) -> Result<void> {
-        auto copied =
-            read_pieces(source, [&](std::string_view piece) { return write_all(fd, piece); });
+    auto staged = stage_with(folder, name, [&](int fd) -> Result<void> {
+        std::optional<std::string> write_error;
+        auto copied = read_pieces(source, source_path, [&](std::string_view piece) {
+            auto ok = write_all(fd, piece);
+            if (!ok) {
+                write_error = ok.error();
+            }
+            return ok;
+        });
         if (!copied) {
             // A failure to write names the temporary file; a failure to read, the source.
-            if (copied.error().starts_with(path_text(source) + ": ")) {
+            if (!write_error) {
                 source_error = copied.error();
             }
             return copied;
@@ -241,37 +264,47 @@ Result<StagedFile> stage_copy(const std::filesystem::path& target,
 }
 
 Result<void> commit_staged(const StagedFile& staged) {
-    if (std::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+    const int folder = staged.folder.get();
+    if (::renameat(folder, staged.temporary_name.c_str(), folder, staged.name.c_str()) != 0) {
         const int error = errno;
-        ::unlink(staged.temporary.c_str());
-        return path_error(staged.target, error);
+        discard_staged(staged);
+        return path_error(staged.target(), error);
     }
     return {};
 }
 
 void discard_staged(const StagedFile& staged) {
-    ::unlink(staged.temporary.c_str());
+    ::unlinkat(staged.folder.get(), staged.temporary_name.c_str(), 0);
 }
 
-void sync_folder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+Result<void> remove_file(const OpenFolder& folder, std::string_view name) {
+    const std::string text(name);
+    if (::unlinkat(folder.get(), text.c_str(), 0) != 0 && errno != ENOENT) {
+        return path_error(folder.path / text, errno == EPERM ? EISDIR : errno);
     }
+    return {};
 }
 
-Result<void> atomic_write(const std::filesystem::path& target, std::string_view bytes) {
-    auto staged = stage_file(target, bytes);
+Result<void> atomic_write_in(const OpenFolder& folder, std::string_view name,
+                             std::string_view bytes) {
+    auto staged = stage_file(folder, name, bytes);
     if (!staged) {
         return fail(staged.error());
     }
     if (auto ok = commit_staged(*staged); !ok) {
         return ok;
     }
-    sync_folder(target.parent_path());
+    sync_folder(folder.get());
     return {};
+}
+
+Result<void> atomic_write(const RootFolder& root, std::string_view relative,
+                          std::string_view bytes) {
+    const auto folder = open_parent(root, relative);
+    if (!folder) {
+        return fail(folder.error());
+    }
+    return atomic_write_in(*folder, split_parent(relative).second, bytes);
 }
 
 }  // namespace tunewright

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.hpp"
+#include "core/root_folder.hpp"
 
 namespace tunewright {
 
@@ -18,33 +21,47 @@ bool is_safe_relative_path(std::string_view text);
 // ".tmp" appended.
 std::filesystem::path temporary_path_for(const std::filesystem::path& target);
 
-// New bytes for a target, written and flushed under the target's temporary name and not yet
-// renamed into place.
+// New bytes for a target, written and flushed under the target's temporary name in the target's
+// folder and not yet renamed into place.
 struct StagedFile {
-    std::filesystem::path target;
-    std::filesystem::path temporary;
+    OpenFolder folder;
+    std::string name;            // the target's, in the folder
+    std::string temporary_name;  // see temporary_path_for
+
+    std::filesystem::path target() const { return folder.path / name; }
+    std::filesystem::path temporary() const { return folder.path / temporary_name; }
 };
 
-// Whether a target may be replaced: it does not exist yet, or it is a regular file. A symbolic
-// link is refused ("<path>: is a symbolic link; ..."), a folder with the system's "Is a directory".
-Result<void> check_replaceable(const std::filesystem::path& target);
+// Whether a file below the root may be replaced: it does not exist yet, or it is a regular file.
+// A symbolic link on the way is refused ("<link>: is a symbolic link; Tunewright does not write
+// through links ..."), as is the file itself being one ("<path>: is a symbolic link; only regular
+// files are replaced ..."); a folder in its place fails with the system's "Is a directory".
+// Folders on the way that do not exist yet are fine: staging creates them.
+Result<void> check_replaceable(const RootFolder& root, std::string_view relative);
 
-// Writes the temporary file of a target: creates missing parent folders, removes whatever stands
-// at the temporary name (a link there is removed, never followed), creates the file exclusively,
-// writes and flushes the bytes and gives it the target's permission bits when the target exists.
-// A target that is a symbolic link is refused: replacing it would either write wherever it
-// points, possibly outside the game folder, or silently turn the link into a file.
-// Errors name the target (folder creation, a link) or the temporary file (writing), then ": "
-// and the reason; nothing is left at the temporary name after a failure.
-Result<StagedFile> stage_file(const std::filesystem::path& target, std::string_view bytes);
+// The folder a file below the root goes in, opened beneath the root; missing folders are created
+// (and flushed into their parents). Errors name the link on the way, or the file with the
+// system's reason.
+Result<OpenFolder> open_parent(const RootFolder& root, std::string_view relative);
 
-// The same, with the bytes of another file, copied piece by piece (a kept copy of a file of any
-// size or encoding, put back byte for byte). A failure to read the source names the source.
-Result<StagedFile> stage_copy(const std::filesystem::path& target,
-                              const std::filesystem::path& source);
+// Writes the temporary file of a target in its folder: removes whatever stands at the temporary
+// name (a link there is removed, never followed), creates the file exclusively, writes and
+// flushes the bytes and gives it the target's permission bits when the target exists. A target
+// that is a symbolic link is refused: replacing it would either write wherever it points,
+// possibly outside the game folder, or silently turn the link into a file.
+// Errors name the target (a link) or the temporary file (writing), then ": " and the reason;
+// nothing is left at the temporary name after a failure.
+Result<StagedFile> stage_file(const OpenFolder& folder, std::string_view name,
+                              std::string_view bytes);
 
-// The bytes, any size, read piece by piece; `piece` is called for each.
-Result<void> read_pieces(const std::filesystem::path& path,
+// The same, with the bytes of an open file, copied piece by piece (a kept copy of a file of any
+// size or encoding, put back byte for byte). A failure to read the source names `source_path`.
+Result<StagedFile> stage_copy(const OpenFolder& folder, std::string_view name, const Fd& source,
+                              const std::filesystem::path& source_path);
+
+// The bytes of an open file, any size, read piece by piece; `piece` is called for each. A
+// failure to read names `path`.
+Result<void> read_pieces(const Fd& file, const std::filesystem::path& path,
                          const std::function<Result<void>(std::string_view)>& piece);
 
 // Writes everything to an open file (and flushes it to stable storage); the error is the
@@ -59,12 +76,16 @@ Result<void> commit_staged(const StagedFile& staged);
 // Removes a staged file that will not be committed.
 void discard_staged(const StagedFile& staged);
 
-// Makes renames in a folder durable. Best effort: not every file system supports it.
-void sync_folder(const std::filesystem::path& folder);
+// Removes a file from its folder; one that is already gone is no failure.
+Result<void> remove_file(const OpenFolder& folder, std::string_view name);
 
-// Replaces the target whole: stage_file, then the rename, then the folder is flushed, so a
-// reader sees the old or the new content and never a torn file, and a completed write survives
-// a power cut.
-Result<void> atomic_write(const std::filesystem::path& target, std::string_view bytes);
+// Replaces a file below the root whole: stage_file, then the rename, then the folder is flushed, so a reader sees the old or the new content
+// and never a torn file, and a completed write survives a power cut.
+Result<void> atomic_write(const RootFolder& root, std::string_view relative,
+                          std::string_view bytes);
+
+// The same in a folder already open.
+Result<void> atomic_write_in(const OpenFolder& folder, std::string_view name,
+                             std::string_view bytes);
 
 }  // namespace tunewright

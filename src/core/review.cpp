@@ -112,6 +112,10 @@ std::map<std::string, std::set<std::string>> written_options(const std::vector<W
 Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
                                                 const std::vector<WriteOp>& ops) {
     const Registry registry = load_registry();
+    const auto root = RootFolder::open(output_root);
+    if (!root) {
+        return fail(root.error());
+    }
     auto planned = plan_output_files(output_root, ops, registry);
     if (!planned) {
         return fail(planned.error());
@@ -122,7 +126,7 @@ Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
     for (std::size_t i = 0; i < planned->size(); ++i) {
         const auto [entry, first] = last.insert_or_assign((*planned)[i].path, i);
         if (first) {
-            if (auto ok = check_replaceable(output_root / entry->first); !ok) {
+            if (auto ok = check_replaceable(*root, entry->first); !ok) {
                 return fail(ok.error());
             }
         }

@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::run_cli;
+using testing::copy_demo;
 using testing::TempDir;
 
 using Files = std::map<std::string, std::string>;
@@ -53,21 +54,6 @@ Files files_under(const fs::path& root) {
         }
     }
     return files;
-}
-
-// The demo game folder without its preview media, which no fault here concerns.
-void copy_demo(const fs::path& to) {
-    const fs::path demo = DEMO_GAME_DIR;
-    for (const auto& entry : fs::recursive_directory_iterator(demo)) {
-        const fs::path relative = entry.path().lexically_relative(demo);
-        if (relative.string().starts_with("quickforge/assets")) continue;
-        if (entry.is_directory()) {
-            fs::create_directories(to / relative);
-        } else {
-            fs::create_directories((to / relative).parent_path());
-            fs::copy_file(entry.path(), to / relative);
-        }
-    }
 }
 
 std::string quoted(const std::string& text) {
@@ -293,6 +279,11 @@ TEST(Faults, ReadOnlyAndFullFileSystemsFailCleanly) {
     // system counts its blocks; either way the reply says so and nothing changes.
     EXPECT_TRUE(full.out.ends_with(": No space left on device\"\n")) << full.out;
     EXPECT_EQ(files_under(game), before);
+    // A save that changed nothing never looks interrupted, even when the disk had no room left
+    // to say how it ended.
+    const auto listed = parse_json(run_cli(game, "list_backups").out).value_or(Json());
+    ASSERT_TRUE(listed.is_array());
+    for (const Json& set : listed) EXPECT_NE(set.at("outcome"), "interrupted") << set.dump();
 
     fs::remove(scratch / "mnt/filler");
     ASSERT_TRUE(mount.remount_read_only());
@@ -383,6 +374,46 @@ TEST(Faults, KilledDuringALargeSaveEveryFileIsWholeAndTheSaveCanBeUndone) {
         }
     }
     EXPECT_GT(undone, 0) << "no kill landed inside a save";
+}
+
+// A named pipe where the program reads a file (a kept copy, a manifest, a file it replaces) would
+// hang it until someone writes into the pipe, and the window with it: each is refused at once.
+TEST(Faults, ANamedPipeIsNeverReadFrom) {
+    TempDir scratch;
+    const fs::path game = scratch / "game";
+    copy_demo(game);
+    ASSERT_EQ(run_cli(game, "reset_controls").status, 0);
+    const Json set = parse_json(run_cli(game, "list_backups").out).value().at(0);
+    const std::string id = set.at("id").get<std::string>();
+    const fs::path folder = game / "quickforge/backups" / id;
+    const std::string restore = Json{{"id", id}}.dump();
+    const auto pipe_at = [](const fs::path& path) {
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0) << path;
+    };
+    const auto limit = std::chrono::seconds(20);
+
+    pipe_at(folder / "01-controls.json");
+    auto reply = testing::run_cli_within(limit, game, "restore_backup", restore);
+    EXPECT_EQ(reply.status, 1);
+    EXPECT_EQ(reply.out, "\"Backup \\\"" + id +
+                             "\\\" cannot be restored: the kept copy of \\\"controls.json\\\" has "
+                             "been changed or removed since.\"\n");
+
+    pipe_at(folder / "manifest.json");
+    reply = testing::run_cli_within(limit, game, "list_backups");
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_EQ(reply.out, "[]\n");
+    reply = testing::run_cli_within(limit, game, "restore_backup", restore);
+    EXPECT_EQ(reply.out, "\"" + (folder / "manifest.json").string() + ": not a regular file\"\n");
+
+    // The search for the game folder takes a controls.json that is no file for none at all.
+    pipe_at(game / "controls.json");
+    for (const char* command : {"reset_controls", "load_controls"}) {
+        reply = testing::run_cli_within(limit, game, command);
+        EXPECT_EQ(reply.out, "\"Required file not found: " + (game / "controls.json").string() +
+                                 "\"\n");
+    }
 }
 
 }  // namespace

@@ -340,7 +340,10 @@ TEST(ReadJsonOrEmpty, ErrorsNameThePath) {
 
 TEST(ApplyOutputs, WritesNothingWithoutOperationsOrRegistryMods) {
     TempDir scratch;
-    ASSERT_TRUE(apply_outputs(scratch / "not/there", {}).has_value());
+    // A folder that does not exist is never made: a mistyped or oddly spelled game folder
+    // would otherwise become a new folder beside the game.
+    EXPECT_EQ(apply_outputs(scratch / "not/there", {}).error(),
+              (scratch / "not/there").string() + ": No such file or directory");
     EXPECT_FALSE(fs::exists(scratch / "not"));
 
     TempDir game;

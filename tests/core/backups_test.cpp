@@ -58,7 +58,8 @@ protected:
         {.file = "new/profile.json", .path = "name", .value = "fresh"},
     };
     Environment env() const { return {std::nullopt, game.path()}; }
-    std::vector<BackupSet> sets() const { return list_backup_sets(game.path()); }
+    RootFolder root() const { return *RootFolder::open(game.path()); }
+    std::vector<BackupSet> sets() const { return list_backup_sets(root()); }
 
     TempDir game;
 };
@@ -88,7 +89,7 @@ TEST_F(Backups, EverySaveCanBeUndoneByteForByteAndSoCanTheUndo) {
     // The hand-edited settings file that was no JSON is kept exactly as it was.
     for (const BackupEntry& entry : wizard.files) {
         if (entry.path == "mod_config/kvtr_cheats.json") {
-            EXPECT_EQ(read_bytes(backup_copy_path(game.path(), wizard, entry)),
+            EXPECT_EQ(read_bytes(game / backup_copy_path(wizard, entry)),
                       before.at("mod_config/kvtr_cheats.json"));
             EXPECT_EQ(entry.sha256, sha256_hex(before.at("mod_config/kvtr_cheats.json")));
             EXPECT_EQ(entry.size, before.at("mod_config/kvtr_cheats.json").size());
@@ -151,15 +152,18 @@ TEST_F(Backups, ARenameFailurePartWayIsRolledBack) {
     const Commit third_fails = [&](const StagedFile& staged) -> Result<void> {
         if (++renames == 3) {
             discard_staged(staged);
-            return fail(staged.target.string() + ": Input/output error");
+            return fail(staged.target().string() + ": Input/output error");
         }
         return commit_staged(staged);
     };
     auto changes = plan_output_files(game.path(), ops, load_registry());
     ASSERT_TRUE(changes.has_value());
     ASSERT_GT(changes->size(), 3u);
+    const RootFolder folder = root();
+    const auto lock = SaveLock::take(folder);
+    ASSERT_TRUE(lock.has_value());
     const auto failed =
-        save_changes(game.path(), "apply_outputs", *changes, std::nullopt, third_fails);
+        save_changes(*lock, folder, "apply_outputs", *changes, std::nullopt, third_fails);
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(files_of(game.path()), before);
     const auto listed = sets();
@@ -189,18 +193,19 @@ TEST_F(Backups, UndoingAWizardSavePutsTheKeptAnswersBackAsTheyWere) {
 TEST(SaveChanges, KeptFilesAloneMakeNoSet) {
     TempDir game;
     game.write("portable.txt", "");
-    ASSERT_TRUE(save_changes(game.path(), "apply_outputs",
+    const RootFolder root = *RootFolder::open(game.path());
+    ASSERT_TRUE(save_changes(*SaveLock::take(root), root, "apply_outputs",
                              {FileChange{.path = "quickforge/wizard_answers.json",
                                          .kind = FileChange::Kind::keep}})
                     .has_value());
-    EXPECT_TRUE(list_backup_sets(game.path()).empty());
+    EXPECT_TRUE(list_backup_sets(root).empty());
     EXPECT_FALSE(fs::exists(game / "quickforge/wizard_answers.json"));
 }
 
 TEST_F(Backups, ATamperedOrHostileSetIsRefusedAndNothingChanges) {
     ASSERT_TRUE(apply_outputs(game.path(), ops).has_value());
     const BackupSet set = sets().at(0);
-    const fs::path folder = backups_folder(game.path()) / set.id;
+    const fs::path folder = (game / kBackupsFolder) / set.id;
     const Files saved = files_of(game.path());
 
     const BackupEntry& kept = set.files.at(0);
@@ -223,7 +228,7 @@ TEST_F(Backups, ATamperedOrHostileSetIsRefusedAndNothingChanges) {
     for (const char* id : {"../..", "", "nope", "2026/../x"}) {
         EXPECT_EQ(restore_backup_in(game.path(), id).error(),
                   "There is no backup " + Json(id).dump() + " in " +
-                      backups_folder(game.path()).string() + ".");
+                      (game / kBackupsFolder).string() + ".");
     }
     EXPECT_EQ(files_of(game.path()), saved);
     EXPECT_FALSE(fs::exists(game.path().parent_path() / "outside.json"));
@@ -238,10 +243,11 @@ TEST_F(Backups, KeepsTheTwentyNewestSets) {
     std::vector<std::string> kept;
     for (const BackupSet& set : sets()) kept.push_back(set.id);
     EXPECT_EQ(kept, std::vector<std::string>(ids.rbegin(), ids.rbegin() + 20));
-    // A folder that never got its manifest (a save killed while making its set) goes too.
-    fs::create_directories(backups_folder(game.path()) / "2000-01-01T00-00-00.000Z");
+    // A folder without a manifest (a save killed while making its set, or anything else) is
+    // nothing the pruning can tell is a set of its own: it stays.
+    fs::create_directories((game / kBackupsFolder) / "2000-01-01T00-00-00.000Z");
     ASSERT_TRUE(reset_controls_in(game.path()).has_value());
-    EXPECT_FALSE(fs::exists(backups_folder(game.path()) / "2000-01-01T00-00-00.000Z"));
+    EXPECT_TRUE(fs::exists((game / kBackupsFolder) / "2000-01-01T00-00-00.000Z"));
 }
 
 TEST_F(Backups, ACommandThatFailsBeforeWritingMakesNoSet) {
@@ -249,7 +255,101 @@ TEST_F(Backups, ACommandThatFailsBeforeWritingMakesNoSet) {
     EXPECT_FALSE(apply_outputs(game.path(), {{.file = "../x.json", .path = "k", .value = "v"}})
                      .has_value());
     EXPECT_TRUE(sets().empty());
-    EXPECT_FALSE(fs::exists(backups_folder(game.path())));
+    EXPECT_FALSE(fs::exists((game / kBackupsFolder)));
+}
+
+// A set names a path only in the form this program writes it, names no file twice and never the
+// marker file or the backups: other spellings of one file would slip past those checks.
+TEST_F(Backups, ManifestPathsInOtherSpellingsAreRefused) {
+    ASSERT_TRUE(apply_outputs(game.path(), ops).has_value());
+    const BackupSet set = sets().at(0);
+    const fs::path manifest = game / kBackupsFolder / set.id / "manifest.json";
+    const std::string original = read_bytes(manifest);
+    const Files saved = files_of(game.path());
+    const std::string kept = set.files.at(0).path;  // graphics.json, kept with a copy
+    const std::string absent = "new/profile.json";  // did not exist: the restore removes it
+    struct Case {
+        std::string from, to;
+        std::string why;
+    };
+    const std::string other = ", which is not a file of the game folder.";
+    const Case cases[] = {
+        {kept, "./" + kept, other},
+        {absent, "new//profile.json", other},
+        {absent, "new/profile.json/", other},
+        {absent, "quickforge//backups/" + set.id + "/manifest.json", other},
+        {absent, "quickforge/backups/" + set.id + "/manifest.json", other},
+        {absent, "portable.txt", ", which marks the game folder and is never put back or removed."},
+        {absent, kept, " twice."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string edited = original;
+        const std::string from = "\"path\": \"" + c.from + "\"";
+        ASSERT_NE(edited.find(from), std::string::npos);
+        edited.replace(edited.find(from), from.size(), "\"path\": " + Json(c.to).dump());
+        game.write((manifest).lexically_relative(game.path()).string(), edited);
+        EXPECT_EQ(restore_backup_in(game.path(), set.id).error(),
+                  "Backup \"" + set.id + "\" cannot be restored: it names " + Json(c.to).dump() +
+                      c.why);
+        EXPECT_EQ(files_of(game.path()), saved);
+        EXPECT_TRUE(fs::exists(game / kBackupsFolder / set.id / "manifest.json"));
+    }
+}
+
+// A clock that went back: sets dated later than now are already there. The new set still sorts
+// first, survives the pruning that keeps the twenty newest, and undoes its save.
+TEST_F(Backups, ASetMadeAfterTheClockWentBackIsTheNewestAndIsKept) {
+    ASSERT_TRUE(reset_controls_in(game.path()).has_value());
+    const BackupSet first = sets().at(0);
+    for (int i = 0; i < 21; ++i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "2099-01-01T00-00-%02d.000Z", i);
+        fs::copy(game / kBackupsFolder / first.id, game / kBackupsFolder / id);
+    }
+    fs::remove_all(game / kBackupsFolder / first.id);
+    game.write("controls.json", "{\"keyboard\": {}}");
+    const Files before = files_of(game.path());
+
+    ASSERT_TRUE(save_keybinds_in(game.path(), {{1, 22}, {100, 26}}).has_value());
+    const auto listed = sets();
+    ASSERT_EQ(listed.size(), 20u);
+    EXPECT_EQ(listed[0].id, "2099-01-01T00-00-20.001Z");
+    EXPECT_EQ(listed[0].command, "save_keybinds");
+    EXPECT_EQ(listed[1].id, "2099-01-01T00-00-20.000Z");
+    ASSERT_TRUE(restore_backup_in(game.path(), listed[0].id).has_value());
+    EXPECT_EQ(files_of(game.path()), before);
+}
+
+// Pruning removes only what it can tell is a set of its own, and of a set only the files its
+// manifest names: a folder of another name, a set's folder with a file someone added, and a
+// backups folder that is a link to a folder of the player's stay as they are.
+TEST_F(Backups, PruningRemovesOnlyItsOwnSets) {
+    for (int i = 0; i < 21; ++i) ASSERT_TRUE(reset_controls_in(game.path()).has_value());
+    const auto listed = sets();
+    ASSERT_EQ(listed.size(), 20u);
+    const fs::path oldest = game / kBackupsFolder / listed.back().id;
+    game.write((oldest / "added.txt").lexically_relative(game.path()).string(), "mine");
+    game.write("quickforge/backups/Photos/a.jpg", "a photo");
+    fs::create_directories(game / kBackupsFolder / "2000-01-01T00-00-00.000Z");
+    game.write("quickforge/backups/2000-01-01T00-00-00.000Z/01-controls.json", "kept by hand");
+
+    ASSERT_TRUE(reset_controls_in(game.path()).has_value());
+    EXPECT_EQ(sets().size(), 20u);
+    EXPECT_EQ(read_bytes(oldest / "added.txt"), "mine");
+    EXPECT_FALSE(fs::exists(oldest / "manifest.json"));
+    EXPECT_EQ(read_bytes(game / kBackupsFolder / "Photos/a.jpg"), "a photo");
+    EXPECT_EQ(read_bytes(game / kBackupsFolder / "2000-01-01T00-00-00.000Z/01-controls.json"),
+              "kept by hand");
+
+    TempDir home;
+    home.write("Photos/a.jpg", "a photo");
+    home.write("Work/b.txt", "work");
+    fs::rename(game / kBackupsFolder, home / "old-backups");
+    fs::create_symlink(home.path(), game / kBackupsFolder);
+    prune_backup_sets(root(), "");
+    EXPECT_EQ(read_bytes(home / "Photos/a.jpg"), "a photo");
+    EXPECT_EQ(read_bytes(home / "Work/b.txt"), "work");
 }
 
 }  // namespace

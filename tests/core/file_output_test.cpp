@@ -72,13 +72,22 @@ TEST(AtomicWrite, TemporaryNameReplacesTheExtension) {
     }
 }
 
+// Writes a file below a folder, as every save does.
+Result<void> write_below(const fs::path& root, std::string_view relative, std::string_view bytes) {
+    const auto opened = RootFolder::open(root);
+    if (!opened) {
+        return fail(opened.error());
+    }
+    return atomic_write(*opened, relative, bytes);
+}
+
 TEST(AtomicWrite, CreatesFoldersReplacesWholeAndLeavesNoTemporaryFile) {
     TempDir dir;
     const fs::path target = dir / "new/deeper/controls.json";
-    ASSERT_TRUE(atomic_write(target, "{\n  \"a\": 1\n}").has_value());
+    ASSERT_TRUE(write_below(dir.path(), "new/deeper/controls.json", "{\n  \"a\": 1\n}").has_value());
     EXPECT_EQ(read_bytes(target), "{\n  \"a\": 1\n}");
 
-    ASSERT_TRUE(atomic_write(target, "{}").has_value());
+    ASSERT_TRUE(write_below(dir.path(), "new/deeper/controls.json", "{}").has_value());
     EXPECT_EQ(read_bytes(target), "{}");
     EXPECT_FALSE(fs::exists(dir / "new/deeper/controls.tmp"));
     EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()),
@@ -90,14 +99,14 @@ TEST(AtomicWrite, FailureFormsNameTheRightFileAndLeaveNoTemporaryFile) {
     // A regular file where a folder is needed: the parent cannot be created.
     dir.write("blocker", "x");
     const fs::path under_file = dir / "blocker/settings.json";
-    auto result = atomic_write(under_file, "{}");
+    auto result = write_below(dir.path(), "blocker/settings.json", "{}");
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), under_file.string() + ": Not a directory");
 
     // A folder in the way of the temporary file: it cannot be created.
     fs::create_directories(dir / "game/controls.tmp");
     const fs::path blocked_temp = dir / "game/controls.json";
-    result = atomic_write(blocked_temp, "{}");
+    result = write_below(dir.path(), "game/controls.json", "{}");
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), (dir / "game/controls.tmp").string() + ": Is a directory");
     EXPECT_FALSE(fs::exists(blocked_temp));
@@ -105,7 +114,7 @@ TEST(AtomicWrite, FailureFormsNameTheRightFileAndLeaveNoTemporaryFile) {
     // A folder where the target should be: the rename fails and the temporary file goes away.
     fs::create_directories(dir / "game/mods.json/inside");
     const fs::path folder_target = dir / "game/mods.json";
-    result = atomic_write(folder_target, "{}");
+    result = write_below(dir.path(), "game/mods.json", "{}");
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), folder_target.string() + ": Is a directory");
     EXPECT_FALSE(fs::exists(dir / "game/mods.tmp"));
@@ -129,9 +138,9 @@ TEST(AtomicWrite, NeverWritesThroughWhatStandsAtTheTemporaryName) {
     fs::create_symlink(precious, game / "controls.tmp");
     fs::create_symlink(dir / "home/absent.txt", game / "keybinds.tmp");  // dangling
 
-    ASSERT_TRUE(atomic_write(game / "controls.json", "new").has_value());
-    ASSERT_TRUE(atomic_write(game / "keybinds.json", "{}").has_value());
-    ASSERT_TRUE(atomic_write(game / "mods.json", "{}").has_value());
+    ASSERT_TRUE(write_below(game, "controls.json", "new").has_value());
+    ASSERT_TRUE(write_below(game, "keybinds.json", "{}").has_value());
+    ASSERT_TRUE(write_below(game, "mods.json", "{}").has_value());
 
     EXPECT_EQ(read_bytes(precious), "keep me");
     EXPECT_FALSE(fs::exists(dir / "home/absent.txt"));
@@ -154,14 +163,14 @@ TEST(AtomicWrite, AReplacedFileKeepsItsPermissionBits) {
                          Case{"shared.json", 0664}, Case{"script.json", 0755}}) {
         const fs::path target = dir.write(c.name, "old");
         ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
-        ASSERT_TRUE(atomic_write(target, "new").has_value()) << c.name;
+        ASSERT_TRUE(write_below(dir.path(), c.name, "new").has_value()) << c.name;
         EXPECT_EQ(read_bytes(target), "new") << c.name;
         EXPECT_EQ(mode_of(target), c.mode) << c.name;
     }
     // A new file gets the usual mode, as the file-creation mask leaves it.
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    ASSERT_TRUE(atomic_write(dir / "fresh.json", "{}").has_value());
+    ASSERT_TRUE(write_below(dir.path(), "fresh.json", "{}").has_value());
     EXPECT_EQ(mode_of(dir / "fresh.json"), 0666 & ~mask);
 }
 
@@ -174,7 +183,7 @@ TEST(AtomicWrite, RefusesToReplaceALink) {
     fs::create_directories(link.parent_path());
     fs::create_symlink(outside, link);
 
-    const auto result = atomic_write(link, "new");
+    const auto result = write_below(dir / "game", "controls.json", "new");
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), link.string() +
                                   ": is a symbolic link; only regular files are replaced (put the "

@@ -254,6 +254,31 @@ test("a script that took the page over can run nothing, frame nothing, load no o
   });
 });
 
+// The window's Save goes through the same confinement as the command-line companion: a folder
+// of the game folder that is a link to somewhere else is refused before anything is written.
+test("a save from the window never writes through a linked folder", async () => {
+  const folder = gameFolder("linked");
+  const outside = path.join(path.dirname(folder), "linked-outside");
+  fs.renameSync(path.join(folder, "mod_config"), outside);
+  fs.symlinkSync(outside, path.join(folder, "mod_config"));
+  const snapshot = () => Object.fromEntries(fs.readdirSync(outside).map((name) => [name, fs.readFileSync(path.join(outside, name), "utf8")]));
+  const before = snapshot();
+  await withApp(folder, async (driver) => {
+    await shownScreen(driver, "screen-landing");
+    const saved = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       tunewright.invoke("bootstrap_runtime")
+         .then((boot) => tunewright.invoke("apply_outputs", { outputRoot: boot.portable_root, ops: [] }))
+         .then(() => done("saved"), (error) => done(error));`,
+    );
+    assert.equal(
+      saved,
+      `${path.join(folder, "mod_config")}: is a symbolic link; Tunewright does not write through links (put the folder itself in its place)`,
+    );
+  });
+  assert.deepEqual(snapshot(), before);
+});
+
 test("outside full screen the window cannot be made smaller than 900 × 640", async () => {
   await withApp(gameFolder("window"), async (driver) => {
     await shownScreen(driver, "screen-landing");
