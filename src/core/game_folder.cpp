@@ -93,9 +93,19 @@ std::vector<fs::path> distinct_search_candidates(const Environment& env) {
 
 tl::expected<fs::path, ErrorList> locate_portable_root(const Environment& env) {
     for (const fs::path& candidate : distinct_search_candidates(env)) {
-        if (exists_as_regular_file(candidate / "portable.txt")) {
-            return candidate;
+        if (!exists_as_regular_file(candidate / "portable.txt")) {
+            continue;
         }
+        // Replies carry paths as UTF-8 text: a name that is not would come back to us altered,
+        // and every save into the game folder would then miss it. Searching on would pick some
+        // other folder, so the search stops here and asks for a rename.
+        if (!is_valid_utf8(candidate.native())) {
+            return tl::unexpected(ErrorList{
+                "The game folder's name is not valid UTF-8: \"" + path_text(candidate) +
+                "\". Rename the folder (or the folders above it) using only valid characters, "
+                "then start Tunewright again."});
+        }
+        return candidate;
     }
     return tl::unexpected(
         ErrorList{"Could not find \"portable.txt\" in the folder containing this program."});

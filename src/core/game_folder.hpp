@@ -32,7 +32,8 @@ bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b)
 // The candidates with repeats dropped, each folder in the place of its first occurrence.
 std::vector<std::filesystem::path> distinct_search_candidates(const Environment& env);
 
-// The game folder: the first candidate holding a regular file "portable.txt".
+// The game folder: the first candidate holding a regular file "portable.txt". A folder whose
+// path is not valid UTF-8 is refused, not passed over: every search below fails with it.
 tl::expected<std::filesystem::path, ErrorList> locate_portable_root(const Environment& env);
 
 // The game folder, provided it also holds controls.json and quickforge/keybind_actions.json.

@@ -385,6 +385,10 @@ private:
                       " could not be looked up in the wizard's folder: " + failure.message() + ".");
         } else if (status.type() != fs::file_type::regular) {
             error(s, o, place, option_context(s, o) + ": " + what + " is not a file.");
+        } else if (leads_outside_folder(wizard_.project_dir, relative)) {
+            // The loader refuses the previews a wizard names; this catches those the page
+            // picks itself.
+            error(s, o, place, option_context(s, o) + ": " + what + std::string(kLeadsOutsideFolder));
         }
     }
 

@@ -1,6 +1,8 @@
 #include "core/wizard_load.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "core/file_io.hpp"
 #include "core/file_output.hpp"
@@ -13,6 +15,11 @@ namespace {
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+// The clip a still is taken from, as the page names it: without the blanks around it.
+std::string_view still_source(const std::string& preview_still_from) {
+    return trim_whitespace(preview_still_from);
 }
 
 // wizard.toml in the folder itself, else in its quickforge sub-folder.
@@ -117,7 +124,10 @@ void check_option(const std::string& step_id, const RawOption& option, const Ste
     if (!option.image.empty() && !is_safe_relative_path(option.image)) {
         errors.push_back(where + "image " + quoted(option.image) + " must be a relative path.");
     }
-    if (option.preview_still_from && !is_safe_relative_path(*option.preview_still_from)) {
+    // The page drops the blanks around it before loading it: " /clip.webm" is an absolute path.
+    if (option.preview_still_from &&
+        (!is_safe_relative_path(*option.preview_still_from) ||
+         !is_safe_relative_path(still_source(*option.preview_still_from)))) {
         errors.push_back(where + "preview_still_from " + quoted(*option.preview_still_from) +
                          " must be a non-empty relative path.");
     }
@@ -136,6 +146,30 @@ void check_option(const std::string& step_id, const RawOption& option, const Ste
     if (option.show_if) {
         validate_show_if(context, *option.show_if, steps, errors);
     }
+}
+
+// The previews the page would load from outside the wizard's folder. Only paths check_option
+// accepts are followed; it has its own message for the others.
+std::vector<std::string> previews_leading_outside(const RawWizard& raw, const fs::path& project_dir) {
+    std::vector<std::string> errors;
+    const auto check = [&](const std::string& where, const std::string& key, std::string_view path) {
+        if (is_safe_relative_path(path) && leads_outside_folder(project_dir, path)) {
+            errors.push_back(where + key + " " + quoted(std::string(path)) +
+                             std::string(kLeadsOutsideFolder));
+        }
+    };
+    for (const RawStep& step : raw.steps) {
+        for (const RawOption& option : step.options) {
+            const std::string where = "Step " + quoted(step.id) + ", option " + quoted(option.id) + ": ";
+            if (!option.image.empty()) {
+                check(where, "image", option.image);
+            }
+            if (option.preview_still_from && !still_source(*option.preview_still_from).empty()) {
+                check(where, "preview_still_from", still_source(*option.preview_still_from));
+            }
+        }
+    }
+    return errors;
 }
 
 WizardOption normalise_option(const RawOption& raw, const std::optional<OutputSugar>& output) {
@@ -184,6 +218,19 @@ std::optional<fs::path> find_wizard_project(const Environment& env) {
         return project_in(*game_folder);
     }
     return std::nullopt;
+}
+
+bool leads_outside_folder(const fs::path& folder, const fs::path& relative) {
+    std::error_code folder_error;
+    std::error_code file_error;
+    const fs::path real_folder = fs::weakly_canonical(folder, folder_error);
+    const fs::path real_file = fs::weakly_canonical(folder / relative, file_error);
+    if (folder_error || file_error) {
+        return false;
+    }
+    const auto [in_folder, in_file] =
+        std::mismatch(real_folder.begin(), real_folder.end(), real_file.begin(), real_file.end());
+    return in_folder != real_folder.end();
 }
 
 std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& registry) {
@@ -316,6 +363,9 @@ tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& en
         return tl::unexpected(ErrorList{"wizard.toml: " + raw.error()});
     }
     auto errors = validate_wizard(*raw, registry);
+    for (std::string& error : previews_leading_outside(*raw, *project)) {
+        errors.push_back(std::move(error));
+    }
     if (!errors.empty()) {
         return tl::unexpected(std::move(errors));
     }

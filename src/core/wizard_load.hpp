@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/game_folder.hpp"
@@ -65,6 +66,17 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
 // The checked wizard in the page's form, the step shorthand expanded into the options' writes.
 Wizard normalise_wizard(const RawWizard& raw, std::filesystem::path project_dir);
 
+// Whether a file named relative to the wizard's folder really lies outside it once the symbolic
+// links on its way are followed (the folder's own path followed the same way, so a wizard's folder
+// reached through a link is fine). Only the part of the path that exists is followed: a missing
+// file is not said to lead outside, nor is a path that cannot be followed at all.
+bool leads_outside_folder(const std::filesystem::path& folder, const std::filesystem::path& relative);
+
+// How the loader and the pack checker end a message about such a file.
+inline constexpr std::string_view kLeadsOutsideFolder =
+    " leads outside the wizard's folder (through a symbolic link); put the file itself in the "
+    "wizard's folder.";
+
 // wizard.toml as written, found, read and free of every problem the loader reports.
 struct CheckedWizard {
     std::filesystem::path project_dir;
@@ -72,8 +84,9 @@ struct CheckedWizard {
     RawWizard raw;
 };
 
-// Finds, reads and checks wizard.toml; fails with every message found. Whatever works from the
-// pack's wizard starts here, so it fails exactly where loading it does.
+// Finds, reads and checks wizard.toml, and that every preview it names lies in the wizard's
+// folder; fails with every message found. Whatever works from the pack's wizard starts here, so it
+// fails exactly where loading it does.
 tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env);
 // The same, checked against a registry the caller already holds and goes on using.
 tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env,

@@ -6,9 +6,11 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <system_error>
 #include <utility>
 
 #include "core/json_reader.hpp"
+#include "core/text.hpp"
 
 namespace tunewright::shell {
 namespace {
@@ -113,10 +115,24 @@ Result<Reply> run_command(Services& services, const Json& message) {
     return std::move(*reply);
 }
 
+// The content rules admit the wizard's folder by its real path, and can only read an address's
+// text; so the page is given the file's real path: a file of the folder keeps an address inside
+// it whatever link it was named through, and a link that leads out gives an address the rules
+// block.
 Result<Reply> join_path(Services&, const Json& message) {
-    const auto joined = std::filesystem::path(text_of(message, "folder")) /
-                        std::filesystem::path(text_of(message, "relative"));
-    return Reply{true, to_compact(Json(joined.string()))};
+    const std::string folder = text_of(message, "folder");
+    const std::string relative = text_of(message, "relative");
+    if (folder.find('\0') != std::string::npos || relative.find('\0') != std::string::npos) {
+        return fail("joinPath cannot follow a path holding a NUL character");
+    }
+    const auto joined = std::filesystem::path(folder) / std::filesystem::path(relative);
+    std::error_code error;
+    const auto real = std::filesystem::weakly_canonical(joined, error);
+    if (error) {
+        return fail("joinPath could not follow " + to_compact(Json(path_text(joined))) + ": " +
+                    os_error_text(error));
+    }
+    return Reply{true, to_compact(Json(path_text(real)))};
 }
 
 // Every operation the page may call; anything else is refused.

@@ -29,7 +29,8 @@ std::vector<std::string_view> bridge_operation_names();
 
 // The page side of the bridge: the global `tunewright` object, injected before the page's own
 // scripts, with one method per operation and `localFileUrl`, which turns an absolute path into
-// the file:// address the page loads previews from. Every call is one JSON message
+// the file:// address the page loads previews from. `joinPath` answers the real path of a file in a
+// folder (links followed), the only form of it the content rules admit. Every call is one JSON message
 // {"op": name, fields...}; the reply is {"ok": true, "value": ...} or {"ok": false, "error": ...},
 // and the object turns the latter into a rejection carrying the error value exactly as the back
 // end answered. Written from the same table that routes the messages, so the two always agree.

@@ -58,7 +58,16 @@ PageAccess PageAccess::find(const Environment& env) {
     if (auto root = locate_portable_root(env)) {
         access.game_folder = std::move(*root);
     }
-    access.project_folder = find_wizard_project(env);
+    // By its real path: the content rules compare addresses as text, so a link on the way would
+    // otherwise leave the folder's previews outside the rule (or, changed later, let another
+    // folder in).
+    if (auto project = find_wizard_project(env)) {
+        std::error_code error;
+        fs::path real = fs::canonical(*project, error);
+        if (!error) {
+            access.project_folder = std::move(real);
+        }
+    }
     return access;
 }
 

@@ -16,7 +16,7 @@ namespace tunewright::shell {
 // the disk for other files.
 struct PageAccess {
     std::optional<std::filesystem::path> game_folder;
-    std::optional<std::filesystem::path> project_folder;
+    std::optional<std::filesystem::path> project_folder;  // its real path, links followed
 
     static PageAccess find(const Environment& env);
 

@@ -20,6 +20,19 @@ TEST(BootstrapRuntime, ReportsTheSearchFailureAsItsLines) {
                              (dir / "quickforge/keybind_actions.json").string()}));
 }
 
+TEST(BootstrapRuntime, NamesAGameFolderWhosePathIsNotUtf8) {
+    TempDir dir;
+    dir.write("G\xFF/portable.txt", "");
+    dir.write("G\xFF/controls.json", "{}");
+    dir.write("G\xFF/quickforge/keybind_actions.json", "{}");
+    const auto result = bootstrap_runtime({std::nullopt, dir / "G\xFF"});
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(),
+              ErrorList{"The game folder's name is not valid UTF-8: \"" + dir.path().string() +
+                        "/G\xEF\xBF\xBD\". Rename the folder (or the folders above it) using only "
+                        "valid characters, then start Tunewright again."});
+}
+
 TEST(BootstrapRuntime, AnswersWithRootDriftAndNoteInRecordOrder) {
     TempDir dir;
     dir.write("portable.txt", "");

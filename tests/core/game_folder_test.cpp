@@ -118,5 +118,43 @@ TEST(PortableRootOrErrors, NamesEachMissingRequiredFile) {
     EXPECT_EQ(game_folder_or_error({}).error(), kNotFound[0]);
 }
 
+// A game folder whose path is not UTF-8 would come back from every reply altered; each search
+// refuses it by name instead, and does not go on to a marker further up.
+TEST(LocatePortableRoot, RefusesAGameFolderWhosePathIsNotUtf8) {
+    TempDir dir;
+    dir.write("portable.txt", "");  // a valid folder above, which the search must not reach
+    const auto refusal = [](const std::string& shown) {
+        return "The game folder's name is not valid UTF-8: \"" + shown +
+               "\". Rename the folder (or the folders above it) using only valid characters, "
+               "then start Tunewright again.";
+    };
+    struct Case {
+        const char* game;   // the game folder, below the temporary folder
+        const char* shown;  // how the message names it, below the temporary folder
+    };
+    const Case cases[] = {
+        {"Gallo\xFFwind", "Gallo\xEF\xBF\xBDwind"},
+        {"caf\xE9/game", "caf\xEF\xBF\xBD/game"},  // Latin-1 in a folder above it
+    };
+    for (const Case& c : cases) {
+        const fs::path game = dir / c.game;
+        dir.write(std::string(c.game) + "/portable.txt", "");
+        dir.write(std::string(c.game) + "/controls.json", "{}");
+        dir.write(std::string(c.game) + "/quickforge/keybind_actions.json", "{}");
+        fs::create_directories(game / "bin");
+        const std::string message = refusal(dir.path().string() + "/" + c.shown);
+        for (const Environment& env : {Environment{game / "bin/tunewright", std::nullopt},
+                                       Environment{std::nullopt, game / "bin"}}) {
+            EXPECT_EQ(locate_portable_root(env), tl::unexpected(ErrorList{message})) << c.game;
+            EXPECT_EQ(portable_root_or_errors(env), tl::unexpected(ErrorList{message})) << c.game;
+            EXPECT_EQ(game_folder_or_error(env), tl::unexpected(message)) << c.game;
+            EXPECT_EQ(marked_game_folder(env), tl::unexpected(message)) << c.game;
+        }
+    }
+    // Only the folder found counts: a badly named folder without the marker is passed over.
+    fs::create_directories(dir / "x\xFF");
+    EXPECT_EQ(locate_portable_root({dir / "x\xFF/tool", std::nullopt}).value(), dir.path());
+}
+
 }  // namespace
 }  // namespace tunewright

@@ -232,6 +232,35 @@ TEST(LintWizard, FailsWhereLoadingFailsWithTheSameMessages) {
     EXPECT_GT(failure.error().size(), 10u);
 }
 
+// The page picks step hud_scale's pictures itself, so only the checker sees where they lead; the
+// previews a wizard names fail loading, and the checker with it.
+TEST(LintWizard, PreviewsThatLeadOutsideTheWizardsFolder) {
+    TempDir elsewhere;
+    elsewhere.write("hud.jpg", "");
+    const Pack pack(fixture("wizards/hud_scale.toml"));
+    const fs::path assets = *pack.env().working_directory / "quickforge/assets";
+    fs::create_symlink(elsewhere / "hud.jpg", assets / "hud_modern_expanded.jpg");
+    const std::string outside = " leads outside the wizard's folder (through a symbolic link); put "
+                                "the file itself in the wizard's folder.";
+    const auto findings = lint_wizard(pack.env());
+    ASSERT_TRUE(findings.has_value());
+    EXPECT_EQ(lines_of(*findings, pack),
+              std::vector<std::string>{line_of(
+                  E, "wizard", "hud_scale", "expanded", {33, 1},
+                  "Step \"hud_scale\", option \"expanded\": the picture "
+                  "\"assets/hud_modern_expanded.jpg\" that step \"hud_scale\" shows in place of "
+                  "image" + outside)});
+
+    fs::remove(assets / "card.jpg");
+    fs::create_symlink(elsewhere / "hud.jpg", assets / "card.jpg");
+    const auto failure = lint_wizard(pack.env());
+    ASSERT_FALSE(failure.has_value());
+    EXPECT_EQ(failure.error(),
+              (ErrorList{"Step \"hud_layout\", option \"original\": image \"assets/card.jpg\"" + outside,
+                         "Step \"hud_layout\", option \"modern\": image \"assets/card.jpg\"" + outside}));
+    EXPECT_EQ(failure.error(), load_wizard(pack.env()).error());
+}
+
 TEST(LintWizard, ACatalogueThatCannotBeReadIsOneErrorAtTheReadersPlace) {
     const Pack pack(fixture("wizards/clean.toml"), std::string(R"({"version": 1, "actions": [})"));
     const auto findings = lint_wizard(pack.env());

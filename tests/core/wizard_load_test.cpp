@@ -90,6 +90,63 @@ TEST(LoadWizard, LoadFailuresStopAtOnceWithOneMessage) {
                          "At least one step is required."}));
 }
 
+// Previews are files of the wizard's folder: a symbolic link in it may not lead the page out.
+TEST(LoadWizard, RefusesPreviewsThatLeadOutsideTheWizardsFolder) {
+    TempDir dir;
+    dir.write("outside/x.png", "");
+    dir.write("outside/clip.webm", "");
+    dir.write("proj/media/x.png", "");
+    fs::create_directories(dir / "proj/assets");
+    fs::create_symlink(dir / "outside", dir / "proj/assets/outlink");
+    fs::create_symlink(dir / "outside/x.png", dir / "proj/assets/outfile.png");
+    fs::create_symlink("../media", dir / "proj/assets/inlink");
+    fs::create_symlink("../../outside/../proj/media", dir / "proj/assets/roundabout");
+    fs::create_symlink(dir / "proj", dir / "link-to-proj");
+
+    struct Case {
+        const char* name;
+        const char* folder;  // where the search starts, below the temporary folder
+        std::string image;
+        std::string still;   // preview_still_from, "" for none
+        std::vector<std::string> errors;
+    };
+    const std::string outside = " leads outside the wizard's folder (through a symbolic link); put "
+                                "the file itself in the wizard's folder.";
+    const Case cases[] = {
+        {"a link to a folder outside", "proj", "assets/outlink/x.png", "",
+         {"Step \"s\", option \"a\": image \"assets/outlink/x.png\"" + outside}},
+        {"a link to a file outside", "proj", "assets/outfile.png", "",
+         {"Step \"s\", option \"a\": image \"assets/outfile.png\"" + outside}},
+        {"a still's clip through a link, and the image too", "proj", "assets/outlink/x.png",
+         " assets/outlink/clip.webm",
+         {"Step \"s\", option \"a\": image \"assets/outlink/x.png\"" + outside,
+          "Step \"s\", option \"a\": preview_still_from \"assets/outlink/clip.webm\"" + outside}},
+        {"the wizard reached through a link, the preview through another", "link-to-proj",
+         "assets/outfile.png", "", {"Step \"s\", option \"a\": image \"assets/outfile.png\"" + outside}},
+        {"a link that stays inside", "proj", "assets/inlink/x.png", "", {}},
+        {"a link out and back in", "proj", "assets/roundabout/x.png", "", {}},
+        {"the wizard reached through a link", "link-to-proj", "media/x.png", "assets/inlink/x.png", {}},
+        {"a plain file", "proj", "media/x.png", "", {}},
+        {"a missing file", "proj", "media/gone.png", "media/gone.webm", {}},
+    };
+    for (const Case& c : cases) {
+        std::string text = "[meta]\ntitle = \"T\"\n[[steps]]\nid = \"s\"\nquestion = \"Q\"\n"
+                           "output = { file = \"a.json\", path = \"k\" }\n"
+                           "[[steps.options]]\nid = \"a\"\nlabel = \"A\"\nimage = " + Json(c.image).dump() + "\n";
+        if (!c.still.empty()) {
+            text += "preview_still_from = " + Json(c.still).dump() + "\n";
+        }
+        text += "[[steps.options]]\nid = \"b\"\nlabel = \"B\"\nimage = \"\"\n";
+        dir.write("proj/wizard.toml", text);
+        const auto wizard = load_wizard({std::nullopt, dir / c.folder});
+        if (wizard) {
+            EXPECT_TRUE(c.errors.empty()) << c.name << " loaded";
+        } else {
+            EXPECT_EQ(wizard.error(), c.errors) << c.name;
+        }
+    }
+}
+
 TEST(ValidateWizard, AValidFileHasNoProblems) { EXPECT_EQ(problems(kMinimal), std::vector<std::string>{}); }
 
 TEST(ValidateWizard, ReportsEveryRuleWithItsExactMessage) {
@@ -185,12 +242,21 @@ TEST(ValidateWizard, ReportsEveryRuleWithItsExactMessage) {
              "preview_still_from = \"clips/b.webm\"\n" + write +
              "[[steps.options]]\nid = \"c\"\nlabel = \"C\"\nimage = \"\\\\pic.png\"\n"
              "preview_still_from = \"/b.webm\"\n" + write +
-             "[[steps.options]]\nid = \"d\"\nlabel = \"D\"\nimage = \"media/pic.png\"\n" + write,
+             "[[steps.options]]\nid = \"d\"\nlabel = \"D\"\nimage = \"media/pic.png\"\n" + write +
+             // The page trims a still's source: what is left must be relative too.
+             "[[steps.options]]\nid = \"e\"\nlabel = \"E\"\nimage = \"\"\n"
+             "preview_still_from = \" /b.webm\"\n" + write +
+             "[[steps.options]]\nid = \"f\"\nlabel = \"F\"\nimage = \"\"\n"
+             "preview_still_from = \"\u00A0../b.webm \"\n" + write +
+             "[[steps.options]]\nid = \"g\"\nlabel = \"G\"\nimage = \"\"\n"
+             "preview_still_from = \" clips/g.webm \"\n" + write,
          {"Step \"s\", option \"a\": image \"C:/pic.png\" must be a relative path.",
           "Step \"s\", option \"a\": preview_still_from \"\" must be a non-empty relative path.",
           "Step \"s\", option \"b\": image \"media/../pic.png\" must be a relative path.",
           "Step \"s\", option \"c\": image \"\\pic.png\" must be a relative path.",
-          "Step \"s\", option \"c\": preview_still_from \"/b.webm\" must be a non-empty relative path."}},
+          "Step \"s\", option \"c\": preview_still_from \"/b.webm\" must be a non-empty relative path.",
+          "Step \"s\", option \"e\": preview_still_from \" /b.webm\" must be a non-empty relative path.",
+          "Step \"s\", option \"f\": preview_still_from \"\u00A0../b.webm \" must be a non-empty relative path."}},
         {"presets to unknown steps and options",
          head + step("s") + option("a", write + "presets = { t = \"b\", nosuch = \"a\" }") +
              option("b", write + "presets = { t = \"zz\" }") + step("t") + ab,

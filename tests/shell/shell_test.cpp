@@ -161,6 +161,8 @@ TEST_F(BridgeTest, RefusesEverythingElseBeforeAnythingRuns) {
         {R"({"op":"invoke","args":{}})", "invoke needs `command` as a text"},
         {R"({"op":"invoke","command":7})", "invoke needs `command` as a text"},
         {R"({"op":"joinPath","folder":"/games"})", "joinPath needs `relative` as a text"},
+        {R"({"op":"joinPath","folder":"/games\u0000/q","relative":"a.png"})",
+         "joinPath cannot follow a path holding a NUL character"},
         {R"({"op":"window.setTitle","title":["Gallowind"]})", "window.setTitle needs `title` as a text"},
         {R"({"op":"window.setFullscreen"})", "window.setFullscreen needs `fullscreen` as true or false"},
         {R"({"op":"window.setFullscreen","fullscreen":1})", "window.setFullscreen needs `fullscreen` as true or false"},
@@ -270,6 +272,58 @@ TEST(PageAccess, LetsThePageLoadImagesAndClipsOnlyFromTheWizardsFolder) {
               R"({"trigger":{"url-filter":"^file:///games/My%20Game%20\\(2026\\)/quickforge/",)"
               R"("url-filter-is-case-sensitive":true,"resource-type":["image","media"]},"action":{"type":"ignore-previous-rules"}},)"
               R"({"trigger":{"url-filter":".*","resource-type":["document"],"load-context":["child-frame"]},"action":{"type":"block"}}])");
+}
+
+// What the page may show from the wizard's folder is decided by where files really lie: the
+// folder is admitted by its real path, and the page is given each preview's real path, so a link
+// in the folder that leads out gives an address the content rules block.
+TEST(PageAccess, AdmitsPreviewsByWhereTheyReallyLie) {
+    TempDir scratch;
+    const fs::path real = fs::canonical(scratch.path());
+    scratch.write("outside/x.png", "");
+    scratch.write("real/proj/wizard.toml", "");
+    scratch.write("real/proj/media/x.png", "");
+    fs::create_symlink(scratch / "outside", scratch / "real/proj/outlink");
+    fs::create_symlink(scratch / "outside/x.png", scratch / "real/proj/outfile.png");
+    fs::create_symlink("media", scratch / "real/proj/inlink");
+    fs::create_symlink("loop", scratch / "real/proj/loop");
+    fs::create_symlink(scratch / "real", scratch / "link");
+    const fs::path project = scratch / "link/proj";  // the wizard's folder, reached through a link
+    const Environment env{std::nullopt, project};
+
+    const PageAccess access = PageAccess::find(env);
+    EXPECT_EQ(access.project_folder, real / "real/proj");
+    const Json rules = Json::parse(local_file_rules(access));
+    const std::regex admitted(rules.at(1).at("trigger").at("url-filter").get<std::string>());
+
+    RecordingWindow window;
+    Bridge bridge(Dispatcher(env), window, access, "the-key");
+    const auto join = [&](const std::string& relative) {
+        return bridge.handle(keyed(R"({"op":"joinPath","folder":)" + Json(project.string()).dump() +
+                                   R"(,"relative":)" + Json(relative).dump() + "}"));
+    };
+    struct Case {
+        const char* relative;
+        fs::path real_path;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"media/x.png", real / "real/proj/media/x.png", true},
+        {"inlink/x.png", real / "real/proj/media/x.png", true},
+        {"media/gone.png", real / "real/proj/media/gone.png", true},
+        {"outlink/x.png", real / "outside/x.png", false},
+        {"outfile.png", real / "outside/x.png", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(join(c.relative), R"({"ok":true,"value":)" + Json(c.real_path.string()).dump() + "}")
+            << c.relative;
+        // file_url_of_folder encodes as the page's localFileUrl does; the rules match a prefix.
+        EXPECT_EQ(std::regex_search(file_url_of_folder(c.real_path), admitted), c.shown) << c.relative;
+    }
+    const std::string loop_message =
+        "joinPath could not follow " + Json((project / "loop/x.png").string()).dump() + ": " +
+        std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+    EXPECT_EQ(join("loop/x.png"), R"({"ok":false,"error":)" + Json(loop_message).dump() + "}");
 }
 
 // The page's object is written from the table that routes the messages: one method for each
