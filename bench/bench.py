@@ -4,7 +4,8 @@
   commands   the six commands the window started with, each on a scratch copy of the demo game
              folder against its floor program (bench/floor/), interleaved; wall and CPU time,
              instructions (callgrind) and flushes (strace)
-  scaling    generated fixtures at x1, x10 and x100 and the growth of the time per x10 step
+  scaling    generated fixtures at x1, x10 and x100 and the growth of the time per x10 step (the
+             pack checker, lint_wizard, among them on long chains of steps; see chain_wizard.py)
   window     exec -> landing painted, the program against a bare WebKitGTK window loading the same
              page files, each run under its own Xvfb, interleaved; memory on the landing and on a
              wizard step with a clip
@@ -25,6 +26,8 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+
+from chain_wizard import chain_wizard
 
 ROOT = Path(__file__).resolve().parent.parent
 DEMO = ROOT / "examples" / "demo-game"
@@ -82,6 +85,17 @@ def write_expected(path, reply, files):
             out.write(f"{name}\n{len(data)}\n".encode() + data)
 
 
+def floor_program(build, command):
+    """The floor of a command, built first when the build folder lacks it (scripts/bench.sh
+    builds the floors it knows of by name)."""
+    floor = build / f"floor_{command}"
+    if not floor.exists():
+        print(f"Building floor_{command} in {build}", flush=True)
+        subprocess.run(["cmake", "--build", str(build), "--target", f"floor_{command}"], check=True,
+                       stdout=subprocess.DEVNULL)
+    return floor
+
+
 class Case:
     """One command on one game folder: the program and its floor, ready to run alternately."""
 
@@ -90,7 +104,7 @@ class Case:
         self.work = work
         work.mkdir(parents=True, exist_ok=True)
         shutil.copy2(build / "tunewright-cli", game / "tunewright-cli")
-        shutil.copy2(build / f"floor_{command}", game / f"floor_{command}")
+        shutil.copy2(floor_program(build, command), game / f"floor_{command}")
         self.expected = work / "expected"
         extra = [json.dumps(args)] if args is not None else []
         self.program = [str(game / "tunewright-cli"), command] + extra
@@ -326,6 +340,13 @@ def scaling_fixtures(build, work):
             json.dumps({"version": 1, "bindings": bindings}, indent=2))
         return game, ({"bindings": bindings} if with_args else None)
 
+    # The pack checker follows what each answer can show; on a chain each step waits for its
+    # neighbour's answer. x100 is about the largest wizard.toml the loader takes (4 MiB).
+    def chain(k, name, order):
+        game = fresh_game(work, name)
+        (game / "quickforge" / "wizard.toml").write_text(chain_wizard(250 * k, order))
+        return game, None
+
     def settings(k, name):
         game = fresh_game(work, name)
         for path in (game / "mod_config").glob("*.json"):
@@ -342,12 +363,18 @@ def scaling_fixtures(build, work):
          lambda k, n: controls(k, n, False)),
         ("save_keybinds: bindings", "save_keybinds", "16 bindings x k", lambda k, n: controls(k, n, True)),
         ("bootstrap_runtime: stored settings", "bootstrap_runtime", "20 stored keys x k per mod", settings),
+        ("lint_wizard: steps opened by the next one", "lint_wizard", "250 chained steps x k",
+         lambda k, n: chain(k, n, "backward")),
+        ("lint_wizard: steps opened by the one before", "lint_wizard", "250 chained steps x k",
+         lambda k, n: chain(k, n, "forward")),
     ]
 
 
-def bench_scaling(build, work, runs, count_instructions):
+def bench_scaling(build, work, runs, count_instructions, match=None):
     results = []
     for index, (title, command, grows, builder) in enumerate(scaling_fixtures(build, work)):
+        if match and match not in title:
+            continue
         cases = []
         for k in (1, 10, 100):
             name = f"scale{index}-{command}-x{k}"
@@ -617,6 +644,8 @@ def main():
                         default=["commands", "scaling", "window"])
     parser.add_argument("--runs", type=int, default=40, help="interleaved rounds of the command table")
     parser.add_argument("--scale-runs", type=int, default=7)
+    parser.add_argument("--scaling-match", metavar="TEXT",
+                        help="only the scaling rows whose fixture names this (e.g. lint_wizard)")
     parser.add_argument("--window-runs", type=int, default=8)
     parser.add_argument("--quick", action="store_true", help="a few rounds, no instruction counts")
     parser.add_argument("--wizard-clicks", default="804:391,795:523",
@@ -639,7 +668,8 @@ def main():
         results["commands"] = bench_commands(build, work / "commands", options.runs, options.quick)
         print_commands(results["commands"])
     if "scaling" in options.only:
-        results["scaling"] = bench_scaling(build, work / "scaling", options.scale_runs, not options.quick)
+        results["scaling"] = bench_scaling(build, work / "scaling", options.scale_runs, not options.quick,
+                                           options.scaling_match)
         print_scaling(results["scaling"])
     if "window" in options.only:
         results["window"] = bench_window(build, work / "window", options.window_runs, options.wizard_clicks.split(","))

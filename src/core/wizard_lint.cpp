@@ -258,6 +258,8 @@ public:
         : raw_(checked.raw),
           registry_(registry),
           wizard_(normalise_wizard(checked.raw, checked.project_dir)),
+          order_(wizard_.steps),
+          has_original_layout_(has_original_layout(wizard_)),
           places_(checked.text),
           file_(checked.project_dir / "wizard.toml") {}
 
@@ -276,6 +278,8 @@ private:
     const RawWizard& raw_;
     const Registry& registry_;
     const Wizard wizard_;
+    const StepOrder order_;
+    const bool has_original_layout_;  // some step hud_layout has an option "original"
     const WizardPlaces places_;
     const fs::path file_;
     std::vector<LintFinding> findings_;
@@ -354,18 +358,20 @@ private:
         check_media(s, o, image_place, "image " + in_quotes(card.image), card.image);
     }
 
+    static bool has_original_layout(const Wizard& wizard) {
+        return std::any_of(wizard.steps.begin(), wizard.steps.end(), [](const Step& each) {
+            return each.id == "hud_layout" &&
+                   std::any_of(each.options.begin(), each.options.end(),
+                               [](const WizardOption& card) { return card.id == "original"; });
+        });
+    }
+
     // The page shows assets/hud_{layout}_{scale}.jpg on this step: the layout is "vanilla" when
     // step hud_layout is answered "original" and "modern" otherwise (also without an answer).
     std::vector<std::string> hud_scale_pictures(const std::string& option_id) const {
         const std::string scale = option_id == "expanded" ? "expanded" : "original";
         std::vector<std::string> pictures;
-        const bool has_original_layout =
-            std::any_of(wizard_.steps.begin(), wizard_.steps.end(), [](const Step& each) {
-                return each.id == "hud_layout" &&
-                       std::any_of(each.options.begin(), each.options.end(),
-                                   [](const WizardOption& card) { return card.id == "original"; });
-            });
-        if (has_original_layout) {
+        if (has_original_layout_) {
             pictures.push_back("assets/hud_vanilla_" + scale + ".jpg");
         }
         pictures.push_back("assets/hud_modern_" + scale + ".jpg");
@@ -539,7 +545,8 @@ private:
                 }
             }
             if (const auto answers =
-                    answers_hiding_every_option(wizard_.steps, s, visibility, hiding_budget)) {
+                    answers_hiding_every_option(wizard_.steps, s, visibility, order_,
+                                                hiding_budget)) {
                 report_all_hidden(s, *answers, preset);
             }
         }
@@ -620,15 +627,6 @@ private:
         return listed(items, "and");
     }
 
-    std::optional<std::size_t> step_index(const std::string& id) const {
-        for (std::size_t s = 0; s < wizard_.steps.size(); ++s) {
-            if (step(s).id == id) {
-                return s;
-            }
-        }
-        return std::nullopt;
-    }
-
     void check_presets(const Visibility& visibility) {
         for (std::size_t s = 0; s < wizard_.steps.size(); ++s) {
             for (std::size_t o = 0; o < step(s).options.size(); ++o) {
@@ -637,7 +635,7 @@ private:
                     continue;
                 }
                 for (const auto& [target, answer] : *presets) {
-                    const auto t = step_index(target);
+                    const auto t = order_.first(target);
                     if (t && !visibility.step_shown[*t]) {
                         warning(s, o, places_.preset(s, o, target),
                                 option_context(s, o) + ": presets step " + in_quotes(target) +
@@ -707,11 +705,19 @@ private:
     // chosen, and every card of it sets the same key of the same file. A save applies the writes
     // of each file in step order, so the later one always stands.
     void check_overrides(const Visibility& visibility) {
-        // For each file and key, the steps whose every shown card sets it, in step order.
-        std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> set_by_every_card;
+        // For each file and key, the steps whose every shown card sets it, in step order, filed
+        // by the first step their own show_if names (nothing for a step without a condition). A
+        // step is shown whenever a card is chosen only if the card's conditions name every step
+        // its show_if names, so only the steps filed under those names or under none can be.
+        // Trying every later setter for every card instead made a long wizard quadratic.
+        using Filed = std::map<std::optional<std::string>, std::vector<std::size_t>>;
+        std::map<std::pair<std::string, std::string>, Filed> set_by_every_card;
         for (std::size_t s = 0; s < wizard_.steps.size(); ++s) {
+            const Requirement shown_if = requirement_of(step(s).show_if);
+            const std::optional<std::string> filed_under =
+                shown_if.empty() ? std::nullopt : std::optional(shown_if.begin()->first);
             for (const auto& key : keys_set_by_every_card(s, visibility)) {
-                set_by_every_card[key].push_back(s);
+                set_by_every_card[key][filed_under].push_back(s);
             }
         }
         for (std::size_t s = 0; s < wizard_.steps.size(); ++s) {
@@ -720,8 +726,34 @@ private:
                     continue;
                 }
                 const Requirement chosen = requirement_of(step(s).show_if, option(s, o).show_if);
-                // Whether each step is shown whenever this card is chosen, worked out once.
-                std::vector<std::optional<bool>> follows(wizard_.steps.size());
+                // Whether a step is shown whenever this card is chosen, worked out once each.
+                std::map<std::size_t, bool> follows;
+                const auto first_following = [&](const Filed& filed) {
+                    std::optional<std::size_t> first;
+                    const auto look = [&](const std::optional<std::string>& under) {
+                        const auto steps = filed.find(under);
+                        if (steps == filed.end()) {
+                            return;
+                        }
+                        for (auto later = std::upper_bound(steps->second.begin(),
+                                                           steps->second.end(), s);
+                             later != steps->second.end() && (!first || *later < *first); ++later) {
+                            const auto [known, added] = follows.try_emplace(*later, false);
+                            if (added) {
+                                known->second = shown_whenever(step(*later), chosen);
+                            }
+                            if (known->second) {
+                                first = *later;
+                                return;
+                            }
+                        }
+                    };
+                    look(std::nullopt);
+                    for (const auto& [named, unused] : chosen) {
+                        look(named);
+                    }
+                    return first;
+                };
                 const auto& writes = option(s, o).writes;
                 const auto& own = raw_.steps[s].options[o].writes;
                 const std::size_t own_count = own ? own->size() : 0;
@@ -734,27 +766,19 @@ private:
                     if (setters == set_by_every_card.end()) {
                         continue;
                     }
-                    for (const std::size_t later : setters->second) {
-                        if (later <= s) {
-                            continue;
-                        }
-                        if (!follows[later]) {
-                            follows[later] = shown_whenever(step(later), chosen);
-                        }
-                        if (!*follows[later]) {
-                            continue;
-                        }
-                        const TextPosition place =
-                            w < own_count ? places_.write(s, o, w) : places_.step_key(s, "output");
-                        warning(s, o, place,
-                                option_context(s, o) + ": writes " +
-                                    in_quotes(writes[w].path.value_or("")) + " to " + writes[w].file +
-                                    ", but step " + in_quotes(step(later).id) +
-                                    " comes later, is shown whenever this option is chosen, and "
-                                    "every option of it writes that key too, so this write never "
-                                    "lasts.");
-                        break;
+                    const auto later = first_following(setters->second);
+                    if (!later) {
+                        continue;
                     }
+                    const TextPosition place =
+                        w < own_count ? places_.write(s, o, w) : places_.step_key(s, "output");
+                    warning(s, o, place,
+                            option_context(s, o) + ": writes " +
+                                in_quotes(writes[w].path.value_or("")) + " to " + writes[w].file +
+                                ", but step " + in_quotes(step(*later).id) +
+                                " comes later, is shown whenever this option is chosen, and "
+                                "every option of it writes that key too, so this write never "
+                                "lasts.");
                 }
             }
         }

@@ -59,53 +59,168 @@ bool can_hold(const Requirement& requirement, const PossibleAnswers& possible) {
     });
 }
 
-Visibility analyse_visibility(const std::vector<Step>& steps) {
-    Visibility result;
-    std::vector<std::vector<Requirement>> shown_with;  // the step's and the option's condition
-    std::map<std::string, std::map<std::string, Requirement>> own;  // the option's alone
-    for (const Step& step : steps) {
-        auto& row = shown_with.emplace_back();
-        result.option_shown.emplace_back(step.options.size(), false);
-        for (const WizardOption& option : step.options) {
-            row.push_back(requirement_of(step.show_if, option.show_if));
-            own[step.id][option.id] = requirement_of(option.show_if);
+namespace {
+
+// The least sets of answers that the conditions and presets allow, found by following what each
+// new answer can unlock rather than by sweeping every card again until nothing changes: a sweep
+// learns one link of a chain per round (step i shown by step i+1's answer, say), which made a
+// long chain quadratic. Each condition counts its entries not yet met, and each answer lists the
+// entries it meets, so a condition is looked at only when an answer it names turns up, and acts
+// once, when its count reaches zero. Answers only grow and every condition holds on more answers
+// if it holds on fewer, so the order in which they turn up does not change the sets.
+class Growth {
+public:
+    Growth(const std::vector<Step>& steps, Visibility& result) : steps_(steps), result_(result) {
+        // A preset is checked against the condition of the option it names alone; a repeated
+        // step id keeps the later step's cards, and an answer that names no card has none.
+        std::map<std::string, std::map<std::string, Requirement>> own;
+        for (const Step& step : steps) {
+            for (const WizardOption& option : step.options) {
+                own[step.id][option.id] = requirement_of(option.show_if);
+            }
         }
-    }
-    // Every round adds at least one answer or ends, so there are at most as many rounds as
-    // options.
-    bool grew = true;
-    while (grew) {
-        grew = false;
         for (std::size_t i = 0; i < steps.size(); ++i) {
+            result_.option_shown.emplace_back(steps[i].options.size(), false);
             for (std::size_t j = 0; j < steps[i].options.size(); ++j) {
-                if (!result.option_shown[i][j] && can_hold(shown_with[i][j], result.possible)) {
-                    result.option_shown[i][j] = true;
-                    result.possible[steps[i].id].insert(steps[i].options[j].id);
-                    grew = true;
+                watch(requirement_of(steps[i].show_if, steps[i].options[j].show_if)).card =
+                    std::pair(i, j);
+            }
+        }
+        for (const Step& step : steps) {
+            for (const WizardOption& option : step.options) {
+                for (const auto& [target, answer] : presets_of(option)) {
+                    if (presets_.contains({target, answer})) {
+                        continue;
+                    }
+                    const Requirement* of_answer = nullptr;
+                    if (const auto of_target = own.find(target); of_target != own.end()) {
+                        const auto found = of_target->second.find(answer);
+                        of_answer = found != of_target->second.end() ? &found->second : nullptr;
+                    }
+                    const std::size_t index = conditions_.size();
+                    watch(of_answer != nullptr ? *of_answer : Requirement{}).preset =
+                        &presets_.emplace(std::pair(target, answer), index).first->first;
                 }
             }
         }
-        // A preset answers its step whether that step is shown or not; the page drops the answer
-        // again at once when the option it names is hidden.
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            for (std::size_t j = 0; j < steps[i].options.size(); ++j) {
-                const auto& presets = steps[i].options[j].presets;
-                if (!result.option_shown[i][j] || !presets) {
-                    continue;
-                }
-                for (const auto& [target, answer] : *presets) {
-                    auto& held = result.possible[target];
-                    if (!held.contains(answer) && can_hold(own[target][answer], result.possible)) {
-                        held.insert(answer);
-                        grew = true;
+    }
+
+    void run() {
+        for (std::size_t c = 0; c < conditions_.size(); ++c) {
+            if (conditions_[c].unmet == 0) {
+                met(c);
+            }
+        }
+        while (!found_.empty()) {
+            const auto [step, answer] = found_.back();
+            found_.pop_back();
+            const auto by_step = watchers_.find(*step);
+            if (by_step == watchers_.end()) {
+                continue;
+            }
+            const auto by_answer = by_step->second.find(*answer);
+            if (by_answer == by_step->second.end()) {
+                continue;
+            }
+            for (const auto& [c, e] : by_answer->second) {
+                Condition& condition = conditions_[c];
+                if (!condition.entry_met[e]) {
+                    condition.entry_met[e] = true;
+                    if (--condition.unmet == 0) {
+                        met(c);
                     }
                 }
             }
         }
     }
+
+private:
+    static const std::map<std::string, std::string>& presets_of(const WizardOption& option) {
+        static const std::map<std::string, std::string> none;
+        return option.presets ? *option.presets : none;
+    }
+
+    // The condition of a card (its step's and its own together), or of a preset's answer.
+    struct Condition {
+        std::vector<bool> entry_met;
+        std::size_t unmet = 0;
+        std::optional<std::pair<std::size_t, std::size_t>> card;      // step and option index
+        const std::pair<std::string, std::string>* preset = nullptr;  // target and answer
+        bool chosen = false;  // a preset: some card that can be shown sets it
+    };
+
+    Condition& watch(const Requirement& requirement) {
+        const std::size_t c = conditions_.size();
+        Condition& condition = conditions_.emplace_back();
+        condition.entry_met.assign(requirement.size(), false);
+        condition.unmet = requirement.size();
+        std::size_t e = 0;
+        for (const auto& [step, allowed] : requirement) {
+            auto& by_answer = watchers_[step];
+            for (const std::string& answer : allowed) {
+                by_answer[answer].emplace_back(c, e);
+            }
+            ++e;
+        }
+        return condition;
+    }
+
+    void hold(const std::string& step, const std::string& answer) {
+        const auto held = result_.possible.try_emplace(step).first;
+        const auto [added, is_new] = held->second.insert(answer);
+        if (is_new) {
+            found_.emplace_back(&held->first, &*added);
+        }
+    }
+
+    void met(std::size_t c) {
+        Condition& condition = conditions_[c];
+        if (condition.preset != nullptr) {
+            if (condition.chosen) {
+                hold(condition.preset->first, condition.preset->second);
+            }
+            return;
+        }
+        const auto [i, j] = *condition.card;
+        const WizardOption& option = steps_[i].options[j];
+        result_.option_shown[i][j] = true;
+        hold(steps_[i].id, option.id);
+        // A preset answers its step whether that step is shown or not; the page drops the answer
+        // again at once when the option it names is hidden. Its step is listed among the possible
+        // answers even while it holds none.
+        for (const auto& [target, answer] : presets_of(option)) {
+            result_.possible.try_emplace(target);
+            Condition& preset = conditions_[presets_.at({target, answer})];
+            if (!preset.chosen) {
+                preset.chosen = true;
+                if (preset.unmet == 0) {
+                    hold(target, answer);
+                }
+            }
+        }
+    }
+
+    const std::vector<Step>& steps_;
+    Visibility& result_;
+    std::vector<Condition> conditions_;
+    // Step id → answer → the (condition, entry) pairs that the answer meets.
+    std::map<std::string, std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>>>
+        watchers_;
+    std::map<std::pair<std::string, std::string>, std::size_t> presets_;  // → its condition
+    // Answers added and not yet followed, pointing into the possible answers (whose nodes stay).
+    std::vector<std::pair<const std::string*, const std::string*>> found_;
+};
+
+}  // namespace
+
+Visibility analyse_visibility(const std::vector<Step>& steps) {
+    Visibility result;
+    Growth growth(steps, result);
+    growth.run();
     for (const Step& step : steps) {
-        result.step_shown.push_back(can_hold(requirement_of(step.show_if), result.possible));
-        result.starts = result.starts || can_hold(requirement_of(step.show_if), {});
+        const Requirement requirement = requirement_of(step.show_if);
+        result.step_shown.push_back(can_hold(requirement, result.possible));
+        result.starts = result.starts || can_hold(requirement, {});
     }
     return result;
 }
@@ -135,6 +250,24 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
         return blocker;
     }
     return std::nullopt;
+}
+
+StepOrder::StepOrder(const std::vector<Step>& steps) {
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        const auto [place, added] = places_.try_emplace(steps[s].id, Place{.first = s});
+        place->second.repeated = place->second.repeated || !added;
+    }
+}
+
+std::optional<std::size_t> StepOrder::first(const std::string& id) const {
+    const auto place = places_.find(id);
+    return place == places_.end() ? std::nullopt : std::optional(place->second.first);
+}
+
+std::optional<std::size_t> StepOrder::only(const std::string& id) const {
+    const auto place = places_.find(id);
+    return place == places_.end() || place->second.repeated ? std::nullopt
+                                                            : std::optional(place->second.first);
 }
 
 namespace {
@@ -195,20 +328,12 @@ struct SettledCondition {
 // stand for. (Two steps of one id would break the order; they are never taken as settled.)
 class Settled {
 public:
-    Settled(const std::vector<Step>& steps, const std::vector<std::string>& names,
+    Settled(const std::vector<Step>& steps, const StepOrder& order,
+            const std::vector<std::string>& names,
             const std::vector<std::vector<Candidate>>& candidates)
         : candidates_(candidates) {
-        std::map<std::string, std::optional<std::size_t>> position;
-        for (std::size_t s = 0; s < steps.size(); ++s) {
-            const auto [entry, added] = position.emplace(steps[s].id, s);
-            if (!added) {
-                entry->second.reset();  // two steps of one id: the page's order is unclear
-            }
-        }
-        const auto position_of = [&](const std::string& id) -> std::optional<std::size_t> {
-            const auto found = position.find(id);
-            return found == position.end() ? std::nullopt : found->second;
-        };
+        // Two steps of one id: the page's order is unclear.
+        const auto position_of = [&](const std::string& id) { return order.only(id); };
         conditions_.resize(names.size());
         cost_.resize(names.size());
         for (std::size_t n = 0; n < names.size(); ++n) {
@@ -341,6 +466,7 @@ private:
 std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>& steps,
                                                          std::size_t step_index,
                                                          const Visibility& visibility,
+                                                         const StepOrder& order,
                                                          std::size_t& budget) {
     const Step& step = steps[step_index];
     std::vector<Requirement> conditions;
@@ -381,13 +507,12 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
         // A step can be without an answer here unless the step's own condition needs one, or it
         // comes earlier, is always shown, and no option of it can be hidden (the player answered
         // it on the way, and nothing takes the answer away).
-        const auto named = std::find_if(steps.begin(), steps.begin() + static_cast<long>(step_index),
-                                        [&](const Step& each) { return each.id == name; });
+        const auto named = order.first(name);
         const bool answered_on_the_way =
-            named != steps.begin() + static_cast<long>(step_index) &&
-            without_condition(named->show_if) &&
-            std::all_of(named->options.begin(), named->options.end(),
-                        [](const WizardOption& option) { return without_condition(option.show_if); });
+            named && *named < step_index && without_condition(steps[*named].show_if) &&
+            std::all_of(
+                steps[*named].options.begin(), steps[*named].options.end(),
+                [](const WizardOption& option) { return without_condition(option.show_if); });
         if (required == of_step.end() && !answered_on_the_way) {
             full.emplace_back(std::nullopt);
         }
@@ -420,7 +545,7 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
         combinations *= reduced.size();
         candidates.push_back(std::move(reduced));
     }
-    const Settled settled(steps, names, candidates);
+    const Settled settled(steps, order, names, candidates);
     const std::size_t tests = entries + settled.tests();
     if (tests > 0 && (combinations > kMaxHidingTests / tests || combinations > budget / tests)) {
         return std::nullopt;
@@ -431,10 +556,7 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
         file_order[n] = n;
     }
     const auto position = [&](std::size_t n) {
-        return static_cast<std::size_t>(
-            std::find_if(steps.begin(), steps.end(),
-                         [&](const Step& each) { return each.id == names[n]; }) -
-            steps.begin());
+        return order.first(names[n]).value_or(steps.size());
     };
     std::stable_sort(file_order.begin(), file_order.end(),
                      [&](std::size_t a, std::size_t b) { return position(a) < position(b); });

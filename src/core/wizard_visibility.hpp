@@ -77,9 +77,30 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
 inline constexpr std::size_t kMaxHidingTests = 1 << 22;
 inline constexpr std::size_t kMaxHidingTestsPerWizard = 1 << 24;
 using SampleAnswers = std::map<std::string, std::optional<std::string>>;
+
+// Where each step id stands among the steps, looked up once for the checks of every step rather
+// than searched for again by each.
+class StepOrder {
+public:
+    explicit StepOrder(const std::vector<Step>& steps);
+    // The index of the first step of that id.
+    std::optional<std::size_t> first(const std::string& id) const;
+    // The index of the step of that id, when exactly one step has it.
+    std::optional<std::size_t> only(const std::string& id) const;
+
+private:
+    struct Place {
+        std::size_t first = 0;
+        bool repeated = false;
+    };
+    std::map<std::string, Place> places_;
+};
+
+// `order` is the order of `steps`.
 std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>& steps,
                                                          std::size_t step_index,
                                                          const Visibility& visibility,
+                                                         const StepOrder& order,
                                                          std::size_t& budget);
 
 // Whether `step` is shown whenever the requirement holds.

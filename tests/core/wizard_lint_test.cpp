@@ -213,6 +213,43 @@ TEST(LintWizard, EachFixtureGivesExactlyItsFindings) {
     }
 }
 
+// The step that overrides a write is the first later one shown whenever the card is chosen,
+// whether it is shown always or under conditions the card's own conditions imply; a later step
+// whose condition the card's does not imply overrides nothing.
+TEST(LintWizard, AnOverrideNamesTheFirstLaterStepThatAlwaysFollows) {
+    const auto wizard_step = [](const std::string& id, const std::string& show_if,
+                                const std::string& key, const char* first, const char* second) {
+        return "\n[[steps]]\nid = \"" + id + "\"\nquestion = \"?\"\n" + show_if +
+               "output = { file = \"f.json\", path = \"" + key + "\" }\n" +
+               "[[steps.options]]\nid = \"" + first + "\"\nlabel = \"x\"\nimage = \"\"\n" +
+               "[[steps.options]]\nid = \"" + second + "\"\nlabel = \"x\"\nimage = \"\"\n";
+    };
+    const Pack pack(
+        "[meta]\ntitle = \"Lint\"\n" + wizard_step("gate", "", "gate", "on", "off") +
+        wizard_step("screen", "show_if = { gate = \"on\" }\n", "fov", "standard", "wide") +
+        wizard_step("hud", "show_if = { gate = \"off\" }\n", "fov", "small", "big") +
+        wizard_step("zoom", "show_if = { gate = [\"on\", \"off\"] }\n", "fov", "near", "far") +
+        wizard_step("tail", "", "fov", "narrow", "broad"));
+    const auto findings = lint_wizard(pack.env());
+    ASSERT_TRUE(findings.has_value());
+    const auto overridden = [](const char* step, const char* option, std::uint32_t line,
+                               const std::string& by) {
+        return line_of(W, "wizard", step, option, {line, 1},
+                       "Step \"" + std::string(step) + "\", option \"" + option +
+                           "\": writes \"fov\" to f.json, but step \"" + by +
+                           "\" comes later, is shown whenever this option is chosen, and every "
+                           "option of it writes that key too, so this write never lasts.");
+    };
+    EXPECT_EQ(lines_of(*findings, pack), (std::vector<std::string>{
+                                             overridden("screen", "standard", 21, "zoom"),
+                                             overridden("screen", "wide", 21, "zoom"),
+                                             overridden("hud", "small", 35, "zoom"),
+                                             overridden("hud", "big", 35, "zoom"),
+                                             overridden("zoom", "near", 49, "tail"),
+                                             overridden("zoom", "far", 49, "tail"),
+                                         }));
+}
+
 TEST(LintWizard, TheDemoPackHasNothingToFind) {
     const fs::path demo = DEMO_GAME_DIR;
     const auto findings = lint_wizard(Environment{std::nullopt, demo});
