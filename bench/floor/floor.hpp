@@ -27,7 +27,7 @@
 #include <nlohmann/json.hpp>
 #include <toml++/toml.h>
 
-#include "core/embedded.hpp"
+#include "core/game/embedded.hpp"
 
 namespace floor_program {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "core/commands.hpp"
-#include "core/json_reader.hpp"
+#include "core/base/json_reader.hpp"
 
 namespace {
 

@@ -3,20 +3,20 @@
 #include <exception>
 #include <filesystem>
 
-#include "core/apply_outputs.hpp"
-#include "core/bootstrap.hpp"
-#include "core/controls_files.hpp"
-#include "core/controls_save.hpp"
-#include "core/answers.hpp"
-#include "core/controls_view.hpp"
-#include "core/json_reader.hpp"
-#include "core/json_record.hpp"
-#include "core/restore.hpp"
-#include "core/review.hpp"
-#include "core/text.hpp"
-#include "core/wizard_lint.hpp"
-#include "core/wizard_load.hpp"
-#include "core/write_op.hpp"
+#include "core/wizard/apply_outputs.hpp"
+#include "core/game/bootstrap.hpp"
+#include "core/controls/controls_files.hpp"
+#include "core/controls/controls_save.hpp"
+#include "core/wizard/answers.hpp"
+#include "core/controls/controls_view.hpp"
+#include "core/base/json_reader.hpp"
+#include "core/base/json_record.hpp"
+#include "core/saving/restore.hpp"
+#include "core/wizard/review.hpp"
+#include "core/base/text.hpp"
+#include "core/lint/wizard_lint.hpp"
+#include "core/wizard/wizard_load.hpp"
+#include "core/wizard/write_op.hpp"
 
 namespace tunewright {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_folder.hpp"
-#include "core/json.hpp"
+#include "core/game/game_folder.hpp"
+#include "core/base/json.hpp"
 
 namespace tunewright {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
-#include "core/json_reader.hpp"
-#include "core/text.hpp"
+#include "core/base/json_reader.hpp"
+#include "core/base/text.hpp"
 
 namespace tunewright::shell {
 namespace {

@@ -1,8 +1,8 @@
 #include "shell/page_access.hpp"
 
-#include "core/json.hpp"
-#include "core/text.hpp"
-#include "core/wizard_load.hpp"
+#include "core/base/json.hpp"
+#include "core/base/text.hpp"
+#include "core/wizard/wizard_load.hpp"
 
 namespace tunewright::shell {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_folder.hpp"
+#include "core/game/game_folder.hpp"
 
 namespace tunewright::shell {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/game_folder.hpp"
-#include "core/result.hpp"
+#include "core/game/game_folder.hpp"
+#include "core/base/result.hpp"
 #include "shell/app_context.hpp"
 
 namespace tunewright::shell {

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "cli/cli_runner.hpp"
-#include "core/json.hpp"
-#include "core/json_reader.hpp"
+#include "core/base/json.hpp"
+#include "core/base/json_reader.hpp"
 #include "core/test_support.hpp"
 
 namespace tunewright {

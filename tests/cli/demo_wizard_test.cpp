@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/json.hpp"
-#include "core/json_reader.hpp"
+#include "core/base/json.hpp"
+#include "core/base/json_reader.hpp"
 #include "cli/cli_runner.hpp"
 #include "core/test_support.hpp"
 

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/backups.hpp"
+#include "core/saving/backups.hpp"
 #include "core/commands.hpp"
-#include "core/json_reader.hpp"
-#include "core/registry.hpp"
+#include "core/base/json_reader.hpp"
+#include "core/game/registry.hpp"
 #include "core/test_support.hpp"
 
 namespace {

@@ -20,8 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_runner.hpp"
-#include "core/json.hpp"
-#include "core/json_reader.hpp"
+#include "core/base/json.hpp"
+#include "core/base/json_reader.hpp"
 #include "core/test_support.hpp"
 
 namespace tunewright {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/apply_outputs.hpp"
-#include "core/json_record.hpp"
-#include "core/file_output.hpp"
-#include "core/json.hpp"
-#include "core/json_reader.hpp"
-#include "core/registry.hpp"
-#include "core/write_op.hpp"
+#include "core/wizard/apply_outputs.hpp"
+#include "core/base/json_record.hpp"
+#include "core/base/file_output.hpp"
+#include "core/base/json.hpp"
+#include "core/base/json_reader.hpp"
+#include "core/game/registry.hpp"
+#include "core/wizard/write_op.hpp"
 #include "fuzz_support.hpp"
 
 using namespace tunewright;

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "core/controls_files.hpp"
-#include "core/controls_view.hpp"
-#include "core/file_io.hpp"
-#include "core/json.hpp"
+#include "core/controls/controls_files.hpp"
+#include "core/controls/controls_view.hpp"
+#include "core/base/file_io.hpp"
+#include "core/base/json.hpp"
 #include "fuzz_support.hpp"
 
 using namespace tunewright;

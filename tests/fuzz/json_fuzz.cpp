@@ -1,6 +1,6 @@
 // The JSON reader on any bytes: every file the program reads goes through it.
-#include "core/json.hpp"
-#include "core/json_reader.hpp"
+#include "core/base/json.hpp"
+#include "core/base/json_reader.hpp"
 #include "fuzz_support.hpp"
 
 using namespace tunewright;

@@ -2,14 +2,14 @@
 // valid, normalised into the page's form and checked by the pack checker.
 #include <algorithm>
 
-#include "core/json.hpp"
-#include "core/json_reader.hpp"
-#include "core/registry.hpp"
-#include "core/text.hpp"
-#include "core/wizard_file.hpp"
-#include "core/wizard_lint.hpp"
-#include "core/wizard_load.hpp"
-#include "core/write_op.hpp"
+#include "core/base/json.hpp"
+#include "core/base/json_reader.hpp"
+#include "core/game/registry.hpp"
+#include "core/base/text.hpp"
+#include "core/wizard/wizard_file.hpp"
+#include "core/lint/wizard_lint.hpp"
+#include "core/wizard/wizard_load.hpp"
+#include "core/wizard/write_op.hpp"
 #include "fuzz_support.hpp"
 
 using namespace tunewright;

@@ -46,7 +46,7 @@ def expect_invalid(what, schema, document, path):
 
 
 demo = root / "examples/demo-game/quickforge"
-fixtures = root / "tests/core/lint_fixtures"
+fixtures = root / "tests/core/lint/fixtures"
 wizards = [demo / "wizard.toml", *sorted((fixtures / "wizards").glob("*.toml"))]
 catalogues = [demo / "keybind_actions.json", *sorted((fixtures / "catalogues").glob("*.json"))]
 for path in wizards:

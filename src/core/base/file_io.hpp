@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/base/result.hpp"
+#include "core/base/root_folder.hpp"
+
+namespace tunewright {
+
+// The largest file the program reads. The pack's real files are a few kilobytes (the game's
+// controls.json, the largest, is about 13 KB); anything near this size is not a settings file,
+// and refusing it before reading keeps a hostile or corrupted file from holding the window for
+// minutes and gigabytes.
+inline constexpr std::uint64_t kMaxInputFileBytes = 4 * 1024 * 1024;
+
+// Reads a whole file as UTF-8 text; the error is only the message (the operating system's error
+// text, a note that the bytes are not UTF-8, or "file is too large (N bytes, limit M)").
+Result<std::string> read_text(const std::filesystem::path& path);
+
+// The same for a file already open (see open_regular_file).
+Result<std::string> read_text(const Fd& file);
+
+// Reads a whole file as UTF-8 text. The error is "<path>: <message>", the message as above.
+Result<std::string> read_file(const std::filesystem::path& path);
+
+// True when the path names an existing regular file; links are followed and errors mean false.
+bool exists_as_regular_file(const std::filesystem::path& path);
+
+}  // namespace tunewright

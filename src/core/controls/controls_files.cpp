@@ -1,0 +1,277 @@
+#include "core/controls/controls_files.hpp"
+
+#include <algorithm>
+
+#include <limits>
+#include <set>
+
+#include "core/game/embedded.hpp"
+#include "core/base/file_io.hpp"
+#include "core/base/json_record.hpp"
+#include "core/game/mod_settings.hpp"
+#include "core/base/text.hpp"
+
+namespace tunewright {
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+Result<T> parse_record(std::string_view text) {
+    const auto node = parse_json_node(text);
+    if (!node) {
+        return fail(node.error());
+    }
+    T record;
+    if (auto ok = read_value(*node, record); !ok) {
+        return fail(ok.error());
+    }
+    return record;
+}
+
+// The saved bindings are a map, not a record: a key that is no slot number is skipped rather
+// than refused, so one stray entry does not cost the player every other binding; a repeated key
+// keeps its later value. Every value must still be a scancode.
+Result<void> read_saved_bindings(const JsonNode& node, SlotBindings& out) {
+    if (node.kind != JsonNode::Kind::Object) {
+        return invalid_type(node, "a map");
+    }
+    out.clear();
+    for (const JsonMember& member : node.members()) {
+        std::uint32_t scancode = 0;
+        if (auto ok = read_value(member.value, scancode); !ok) {
+            return ok;
+        }
+        if (const auto slot = parse_decimal_u32(member.key)) {
+            out[*slot] = scancode;
+        }
+    }
+    return {};
+}
+
+// An integer of the given value whatever its storage; 1.0 is not the integer 1.
+bool is_integer(const Json& value, std::int64_t expected) {
+    return value.is_number_integer() && value.get<std::int64_t>() == expected;
+}
+
+std::optional<std::uint32_t> as_scancode(const Json& value) {
+    if (!value.is_number_integer()) {
+        return std::nullopt;
+    }
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > std::numeric_limits<std::uint32_t>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(number);
+    }
+    const auto number = value.get<std::int64_t>();
+    if (number < 0 || number > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(number);
+}
+
+}  // namespace
+
+std::string default_keybinds_target() {
+    return "keybinds";
+}
+
+std::vector<std::uint32_t> reserved_scancodes(const KeybindActionsFile& catalogue) {
+    std::vector<std::uint32_t> reserved(catalogue.blacklist);
+    reserved.insert(reserved.end(), std::begin(kBuiltinReservedScancodes),
+                    std::end(kBuiltinReservedScancodes));
+    std::sort(reserved.begin(), reserved.end());
+    reserved.erase(std::unique(reserved.begin(), reserved.end()), reserved.end());
+    return reserved;
+}
+
+fs::path keybind_actions_path(const fs::path& game_folder) {
+    return game_folder / "quickforge" / "keybind_actions.json";
+}
+
+fs::path keybinds_path(const fs::path& game_folder) {
+    return game_folder / kKeybindsFile;
+}
+
+fs::path controls_path(const fs::path& game_folder) {
+    return game_folder / kControlsFile;
+}
+
+fs::path mods_list_path(const fs::path& game_folder) {
+    return game_folder / "mods.json";
+}
+
+Result<void> read_value(const JsonNode& node, KeybindAction& out) {
+    return read_record(
+        node, "struct KeybindAction",
+        {required_field("slot", out.slot), required_field("id", out.id),
+         required_field("label", out.label), required_field("category", out.category),
+         required_field("default", out.default_scancode), required_field("mod_id", out.mod_id),
+         optional_field("enabled_config", out.enabled_config), optional_field("target", out.target),
+         optional_field("n64_button", out.n64_button),
+         optional_field("mouse_badge", out.mouse_badge)});
+}
+
+Result<void> read_value(const JsonNode& node, GamepadButton& out) {
+    return read_record(node, "struct GamepadButton",
+                       {required_field("button", out.button), required_field("label", out.label),
+                        optional_field("mouse_badge", out.mouse_badge)});
+}
+
+Result<void> read_value(const JsonNode& node, KeybindActionsFile& out) {
+    return read_record(
+        node, "struct KeybindActionsFile",
+        {required_field("version", out.version), required_field("actions", out.actions),
+         required_field("blacklist", out.blacklist), optional_field("gamepad", out.gamepad)});
+}
+
+Result<void> read_value(const JsonNode& node, KeybindsFile& out) {
+    SlotBindings& bindings = out.bindings;
+    return read_record(node, "struct KeybindsFile",
+                       {required_field("version", out.version),
+                        Field{"bindings", true, [&bindings](const JsonNode& value) {
+                                  return read_saved_bindings(value, bindings);
+                              }}});
+}
+
+Result<KeybindActionsFile> parse_keybind_actions(std::string_view text) {
+    return parse_record<KeybindActionsFile>(text);
+}
+
+Result<KeybindsFile> parse_keybinds(std::string_view text) {
+    return parse_record<KeybindsFile>(text);
+}
+
+Result<KeybindActionsFile> read_keybind_actions(const fs::path& game_folder) {
+    const fs::path path = keybind_actions_path(game_folder);
+    const auto text = read_file(path);
+    if (!text) {
+        return fail(text.error());
+    }
+    auto catalogue = parse_keybind_actions(*text);
+    if (!catalogue) {
+        return fail(path_text(path) + ": " + catalogue.error());
+    }
+    return catalogue;
+}
+
+Result<std::optional<KeybindsFile>> read_keybinds(const fs::path& game_folder) {
+    const fs::path path = keybinds_path(game_folder);
+    if (!exists_as_regular_file(path)) {
+        return std::optional<KeybindsFile>();
+    }
+    const auto text = read_file(path);
+    if (!text) {
+        return fail(text.error());
+    }
+    auto saved = parse_keybinds(*text);
+    if (!saved) {
+        return fail(path_text(path) + ": " + saved.error());
+    }
+    return std::optional<KeybindsFile>(std::move(*saved));
+}
+
+Result<std::string> keybinds_written_form(const KeybindsFile& file) {
+    // The slot keys go out sorted as text ("10" before "2"), which the map of texts gives.
+    std::map<std::string, std::uint32_t> by_text;
+    for (const auto& [slot, scancode] : file.bindings) {
+        by_text[std::to_string(slot)] = scancode;
+    }
+    // An ordered document: `version` leads, which byte order of the two keys would not give.
+    OrderedJson document = OrderedJson::object();
+    document["version"] = file.version;
+    OrderedJson& bindings = document["bindings"] = OrderedJson::object();
+    for (const auto& [slot, scancode] : by_text) {
+        append_new_member(bindings, slot, scancode);
+    }
+    try {
+        return document.dump(2, ' ', false, OrderedJson::error_handler_t::strict);
+    } catch (const OrderedJson::exception& error) {
+        return fail(error.what());
+    }
+}
+
+Result<Json> parse_default_controls() {
+    auto parsed = parse_json(default_controls_json());
+    if (!parsed) {
+        return fail("embedded controls.json: " + parsed.error());
+    }
+    return parsed;
+}
+
+Result<Json> read_controls(const fs::path& game_folder) {
+    const fs::path path = controls_path(game_folder);
+    const auto text = read_file(path);
+    if (!text) {
+        return fail(text.error());
+    }
+    auto parsed = parse_json(*text);
+    if (!parsed) {
+        return fail(path_text(path) + ": " + parsed.error());
+    }
+    return parsed;
+}
+
+std::uint32_t primary_keyboard_scancode(const Json& controls, std::string_view button) {
+    if (!controls.is_object()) {
+        return 0;
+    }
+    const auto keyboard = controls.find("keyboard");
+    if (keyboard == controls.end() || !keyboard->is_object()) {
+        return 0;
+    }
+    const auto entries = keyboard->find(button);
+    if (entries == keyboard->end() || !entries->is_array()) {
+        return 0;
+    }
+    for (const Json& entry : *entries) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        const auto type = entry.find("input_type");
+        const auto id = entry.find("input_id");
+        if (type == entry.end() || id == entry.end() || !is_integer(*type, 1)) {
+            continue;
+        }
+        // An empty primary entry is passed over so that a key held only in the secondary entry
+        // still counts; a scancode beyond 32 bits is no key the editor could show.
+        const auto scancode = as_scancode(*id);
+        if (scancode && *scancode != 0) {
+            return *scancode;
+        }
+    }
+    return 0;
+}
+
+std::optional<std::vector<std::string>> read_enabled_mods(const fs::path& game_folder) {
+    const fs::path path = mods_list_path(game_folder);
+    if (!exists_as_regular_file(path)) {
+        return std::nullopt;
+    }
+    const auto text = read_file(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto node = parse_json_node(*text);
+    if (!node) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> enabled;
+    if (!read_record(*node, "struct ModsFile", {optional_field("enabled_mods", enabled)})) {
+        return std::nullopt;
+    }
+    return enabled;
+}
+
+std::optional<Json> read_mod_storage(const fs::path& game_folder, std::string_view mod_id) {
+    const auto document = read_mod_settings(mod_settings_path(game_folder, mod_id));
+    const Json* storage = document ? settings_storage(*document) : nullptr;
+    if (storage == nullptr) {
+        return std::nullopt;
+    }
+    return *storage;
+}
+
+}  // namespace tunewright

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/json.hpp"
+#include "core/game/registry.hpp"
+
+namespace tunewright {
+
+struct ModConfigDriftEntry {
+    std::string mod_id;
+    std::string display_name;
+    std::vector<std::string> changed_options;
+};
+
+struct ModConfigDriftReport {
+    bool has_drift = false;
+    std::vector<ModConfigDriftEntry> entries;
+    std::string summary;
+};
+
+// "A", "A and B", "A, B, and C".
+std::string join_names(const std::vector<std::string>& names);
+
+// Whether one stored setting still counts as the manifest's default.
+bool stored_value_is_default(const ModManifest& manifest, const std::string& option,
+                             const Json& stored);
+
+// Compares every installed settings file in mod_config with the registry's defaults.
+ModConfigDriftReport check_mod_config_drift(const std::filesystem::path& game_folder,
+                                            const Registry& registry);
+
+// The note about installed mods of another version than the built-in manifests, if any.
+std::optional<std::string> version_note(const std::filesystem::path& game_folder,
+                                        const Registry& registry);
+
+}  // namespace tunewright

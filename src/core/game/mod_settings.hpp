@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/base/json.hpp"
+
+namespace tunewright {
+
+// The settings file of one of the pack's mods: mod_config/<mod id>.json in the game folder, an
+// object with the mod's identity (mod_id, mod_version, recomp_version) and its option values in
+// `storage`. The game writes it and the wizard resets it; start-up and the controls editor only
+// look into it.
+
+inline constexpr std::string_view kModSettingsFolder = "mod_config";
+
+// "mod_config/<mod id>.json": the file's name relative to the game folder, as the wizard's
+// operations name it.
+std::string mod_settings_file(std::string_view mod_id);
+
+// What a file text names inside mod_config: the part after "mod_config/", with "\" read as
+// "/" (a wizard written on Windows may use either); nothing when the text does not start so.
+std::optional<std::string> mod_config_entry(std::string_view file);
+
+std::filesystem::path mod_settings_path(const std::filesystem::path& game_folder,
+                                        std::string_view mod_id);
+
+// The document, or nothing when the file is not there, cannot be read or is not JSON. A damaged
+// settings file stops nothing: start-up and the controls editor pass it over, and a save
+// replaces it with a fresh reset.
+std::optional<Json> read_mod_settings(const std::filesystem::path& path);
+
+// The `storage` object of a settings document, or null when the document is no object or its
+// storage is missing or no object.
+const Json* settings_storage(const Json& document);
+
+}  // namespace tunewright

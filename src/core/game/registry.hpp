@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/json.hpp"
+
+namespace tunewright {
+
+// What a Number option's manifest says about the values the mod takes. Only the wizard checker
+// reads these; the settings the program writes do not depend on them.
+struct NumberLimits {
+    std::optional<double> min;
+    std::optional<double> max;
+    std::optional<std::int64_t> precision;  // digits after the point; 0 takes whole numbers only
+};
+
+// One mod of the pack as its built-in mod.toml describes it.
+struct ModManifest {
+    std::string id;
+    std::string display_name;
+    std::string version;
+    std::string minimum_recomp_version;
+    std::map<std::string, std::vector<std::string>> enum_options;  // Enum options with values
+    std::set<std::string> number_options;
+    std::map<std::string, NumberLimits> number_limits;  // every Number option
+    std::set<std::string> string_options;
+    std::map<std::string, Json> defaults;  // every option whose default could be converted
+    std::set<std::string> declared_options;  // every option id, whatever its type
+};
+
+// Mod id to manifest. Users that show names sort them themselves.
+using Registry = std::map<std::string, ModManifest>;
+
+// Reads one mod.toml text; nothing when it is not valid TOML, lacks a required key or holds a
+// key of the wrong type.
+std::optional<ModManifest> parse_manifest(std::string_view text);
+
+// The registry built afresh from the built-in manifests; unreadable ones are left out silently.
+Registry load_registry();
+
+// How many times this process has built the registry. Parsing the manifests is most of what the
+// lighter commands cost, so a command builds it once at most and passes it on.
+std::size_t registry_loads();
+
+// "mod_config/<id>.json" (backslashes count as slashes) gives the id; anything else nothing.
+std::optional<std::string> mod_id_from_config_file(std::string_view path);
+
+}  // namespace tunewright

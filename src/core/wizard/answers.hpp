@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/game/game_folder.hpp"
+#include "core/base/json.hpp"
+#include "core/base/json_reader.hpp"
+#include "core/base/result.hpp"
+#include "core/wizard/wizard_load.hpp"
+
+namespace tunewright {
+
+// The answers of the last wizard Save, kept in the game folder so that the next visit can offer
+// them ("Use my current setup"). Every visit still starts fresh unless the player takes them.
+
+inline constexpr std::string_view kAnswersFile = "quickforge/wizard_answers.json";
+
+// Step id to option id.
+using Answers = std::map<std::string, std::string>;
+
+struct RememberedAnswers {
+    Answers answers;
+    std::string title;        // the wizard's title when they were saved
+    std::string fingerprint;  // of its steps and options then
+    std::string saved;        // UTC, "2026-12-15T14:02:33Z"
+};
+
+struct RecalledAnswers {
+    std::optional<RememberedAnswers> remembered;  // nothing when none are kept or unreadable
+    bool current = false;  // made from the wizard as it is now (same steps and options)
+    std::optional<std::string> problem;  // why a kept file could not be used
+};
+
+// Reads step id to option id, both texts; a fault names its place (".camera: ...").
+Result<void> read_value(const JsonNode& node, Answers& out);
+
+// What identifies a wizard's questions: a SHA-256 of its step ids and their option ids in order.
+std::string wizard_fingerprint(const Wizard& wizard);
+
+// The remember_answers command: keeps the answers that name a step and an option of the current
+// wizard, with its title and fingerprint, in quickforge/wizard_answers.json (replaced atomically).
+Result<void> remember_answers(const Environment& env, const Answers& answers);
+
+// The recall_answers command. Never fails: an unreadable file, or no game folder, is reported
+// in `problem` and recalls nothing, so the wizard always opens.
+RecalledAnswers recall_answers(const Environment& env);
+
+OrderedJson to_ordered_json(const RecalledAnswers& recalled);
+
+}  // namespace tunewright

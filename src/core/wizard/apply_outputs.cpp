@@ -1,0 +1,468 @@
+#include "core/wizard/apply_outputs.hpp"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "core/wizard/answers.hpp"
+#include "core/base/file_io.hpp"
+#include "core/base/file_output.hpp"
+#include "core/base/json_reader.hpp"
+#include "core/wizard/list_edits.hpp"
+#include "core/game/mod_settings.hpp"
+#include "core/wizard/mods_list.hpp"
+#include "core/saving/save_changes.hpp"
+#include "core/saving/save_lock.hpp"
+#include "core/base/text.hpp"
+
+namespace tunewright {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kStoragePrefix = "storage.";
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::size_t count_digits(std::string_view text, std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && is_digit(text[end])) {
+        ++end;
+    }
+    return end - from;
+}
+
+// An optional sign and ASCII digits only; nothing when the value does not fit in 64 bits.
+std::optional<std::int64_t> parse_integer(std::string_view text) {
+    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t digits = count_digits(text, sign);
+    if (digits == 0 || sign + digits != text.size()) {
+        return std::nullopt;
+    }
+    // from_chars takes a "-" but not a "+".
+    const std::string_view number = text[0] == '+' ? text.substr(1) : text;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Sign, digits, optional fraction, optional exponent; a fraction alone (".5") or a bare point
+// after digits ("5.") read as numbers too. Words such as inf and NaN, hexadecimal forms and
+// blanks do not.
+bool is_decimal_float_text(std::string_view text) {
+    std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t whole = count_digits(text, i);
+    i += whole;
+    std::size_t fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        fraction = count_digits(text, ++i);
+        i += fraction;
+    }
+    if (whole + fraction == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const std::size_t exponent = count_digits(text, i);
+        if (exponent == 0) {
+            return false;
+        }
+        i += exponent;
+    }
+    return i == text.size();
+}
+
+std::optional<double> parse_finite_float(const std::string& text) {
+    if (!is_decimal_float_text(text)) {
+        return std::nullopt;
+    }
+    // The window may switch the process to the player's locale, where the decimal point can be
+    // a comma; the wizard's numbers are always written with a point.
+    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c_locale == static_cast<locale_t>(0)) {
+        return std::nullopt;
+    }
+    // Out of range sets errno, but an underflow still gives a finite value, which is kept.
+    const double value = ::strtod_l(text.c_str(), nullptr, c_locale);
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Where a dotted key path ends, its pieces already split (see navigate_to_parent).
+KeySlot navigate_pieces(Json& document, const std::vector<std::string>& pieces) {
+    if (!document.is_object()) {
+        document = Json::object();
+    }
+    Json* current = &document;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        Json& child = (*current)[pieces[i]];
+        if (!child.is_object()) {
+            child = Json::object();
+        }
+        current = &child;
+    }
+    return KeySlot{current, pieces.back()};
+}
+
+// The pieces of the key path an operation writes at; nothing when it names no key, and the
+// operation is skipped.
+std::optional<std::vector<std::string>> operation_target(const WriteOp& op, OutputFileKind kind) {
+    std::string key_path = op.path.value_or("");
+    if (kind == OutputFileKind::ModSettings && !key_path.empty() &&
+        !key_path.starts_with(kStoragePrefix)) {
+        key_path.insert(0, kStoragePrefix);
+    }
+    std::vector<std::string> pieces = split_key_path(key_path);
+    // In a mod's settings, "storage." or a path of dots would name the storage object itself,
+    // and writing there would wipe every setting of the mod; such an operation names no setting,
+    // so it is skipped like any other path without a key.
+    const std::size_t least = kind == OutputFileKind::ModSettings && !op.path.value_or("").empty() ? 2 : 1;
+    if (pieces.size() < least) {
+        return std::nullopt;
+    }
+    return pieces;
+}
+
+bool starts_with(const std::vector<std::string>& pieces, const std::vector<std::string>& prefix) {
+    return pieces.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), pieces.begin());
+}
+
+// A file's operations applied in order. A list stays open for further edits (see ListEdits)
+// until an operation could reach it: one at the list's own key path or above it, which would
+// replace it, or below it, which would turn it into an object. The document ends up exactly as
+// if each operation had been applied on its own.
+class OperationRun {
+public:
+    OperationRun(Json& document, OutputFileKind kind) : document_(document), kind_(kind) {}
+    OperationRun(const OperationRun&) = delete;
+    OperationRun& operator=(const OperationRun&) = delete;
+
+    void apply(const WriteOp& op) {
+        const auto pieces = operation_target(op, kind_);
+        if (!pieces) {
+            return;
+        }
+        if (op.is_list_edit()) {
+            if (const auto open = open_.find(*pieces); open != open_.end()) {
+                open->second.apply(op);
+                return;
+            }
+        }
+        close_lists_in_reach(*pieces);
+        const KeySlot slot = navigate_pieces(document_, *pieces);
+        Json& value = (*slot.parent)[slot.key];
+        if (op.is_list_edit()) {
+            open_.emplace(*pieces, ListEdits(value)).first->second.apply(op);
+        } else {
+            value = convert_value(op.value, op.type);
+        }
+    }
+
+    // Writes the open lists back into the document.
+    void finish() {
+        for (auto& [pieces, list] : open_) {
+            list.write_back();
+        }
+        open_.clear();
+    }
+
+private:
+    using Pieces = std::vector<std::string>;
+
+    void close_lists_in_reach(const Pieces& pieces) {
+        Pieces above;
+        for (const std::string& piece : pieces) {
+            above.push_back(piece);
+            if (const auto open = open_.find(above); open != open_.end()) {
+                open->second.write_back();
+                open_.erase(open);
+            }
+        }
+        // The lists below the path sort right after it.
+        for (auto open = open_.lower_bound(pieces); open != open_.end() && starts_with(open->first, pieces);) {
+            open->second.write_back();
+            open = open_.erase(open);
+        }
+    }
+
+    Json& document_;
+    OutputFileKind kind_;
+    std::map<Pieces, ListEdits> open_;
+};
+
+void keep_settings_keys_only(Json& document) {
+    if (!document.is_object()) {
+        return;
+    }
+    for (auto it = document.begin(); it != document.end();) {
+        const std::string& key = it.key();
+        if (key == "mod_id" || key == "mod_version" || key == "recomp_version" ||
+            key == "storage") {
+            ++it;
+        } else {
+            it = document.erase(it);
+        }
+    }
+}
+
+// Every operation is checked before any file is touched, so a save refused for one of them
+// changes nothing.
+Result<void> check_operations(const std::vector<WriteOp>& ops) {
+    for (const WriteOp& op : ops) {
+        if (!is_safe_relative_path(op.file)) {
+            return fail("File path \"" + op.file +
+                        "\" must be a relative path under the output folder.");
+        }
+        if (const std::size_t pieces = op.path ? split_key_path(*op.path).size() : 0;
+            pieces > kMaxKeyPathPieces) {
+            return fail("Key path for \"" + op.file + "\" has " + std::to_string(pieces) +
+                        " parts; at most " + std::to_string(kMaxKeyPathPieces) + " are allowed.");
+        }
+    }
+    return {};
+}
+
+// What a save starts from for a target: what an earlier file of the same save made of it (the
+// texts "a.json" and "./a.json" are two files of the plan that name one target), else the disk.
+class StartingPoints {
+public:
+    explicit StartingPoints(const fs::path& output_root) : output_root_(output_root) {}
+
+    // A damaged settings file would otherwise block every save; the reset gives the mod
+    // everything it needs, so it is rebuilt rather than reported.
+    Json settings(const std::string& relative) const {
+        if (const auto planned = planned_.find(relative); planned != planned_.end()) {
+            return parse_json(planned->second).value_or(Json::object());
+        }
+        return read_mod_settings(output_root_ / relative).value_or(Json::object());
+    }
+
+    Result<Json> plain(const std::string& relative) const {
+        if (const auto planned = planned_.find(relative); planned != planned_.end()) {
+            return parse_json(planned->second);
+        }
+        return read_json_or_empty(output_root_ / relative);
+    }
+
+    void planned(const std::string& relative, const std::string& bytes) {
+        planned_[relative] = bytes;
+    }
+
+private:
+    fs::path output_root_;
+    std::map<std::string, std::string> planned_;
+};
+
+Result<std::string> plan_file(const fs::path& output_root, const PlannedFile& planned,
+                              const std::string& relative, const Registry& registry,
+                              const StartingPoints& starts) {
+    const OutputFileKind kind = classify_output_file(planned.file);
+    Json document;
+    if (kind == OutputFileKind::ModsList) {
+        auto rebuilt = apply_mods_json_writes(output_root, planned.ops);
+        if (!rebuilt) {
+            return fail(rebuilt.error());
+        }
+        document = std::move(*rebuilt);
+    } else {
+        if (kind == OutputFileKind::ModSettings) {
+            document = starts.settings(relative);
+            if (const auto mod_id = mod_id_from_config_file(planned.file)) {
+                if (const auto manifest = registry.find(*mod_id); manifest != registry.end()) {
+                    document = reset_mod_settings(document, manifest->second);
+                }
+            }
+        } else {
+            auto read = starts.plain(relative);
+            if (!read) {
+                return fail(read.error());
+            }
+            document = std::move(*read);
+        }
+        OperationRun run(document, kind);
+        for (const WriteOp& op : planned.ops) {
+            run.apply(op);
+        }
+        run.finish();
+        if (kind == OutputFileKind::ModSettings) {
+            keep_settings_keys_only(document);
+        }
+    }
+    auto bytes = to_output_form(document);
+    if (!bytes) {
+        return fail(path_text(output_root / relative) + ": " + bytes.error());
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string output_relative_path(const std::string& file) {
+    fs::path relative;
+    for (const fs::path& component : fs::path(file)) {
+        if (component.native() != ".") {
+            relative /= component;
+        }
+    }
+    return relative.generic_string();
+}
+
+OutputFileKind classify_output_file(std::string_view file) {
+    if (file == "mods.json") {
+        return OutputFileKind::ModsList;
+    }
+    if (mod_config_entry(file)) {
+        return OutputFileKind::ModSettings;
+    }
+    return OutputFileKind::Plain;
+}
+
+std::vector<PlannedFile> plan_outputs(const std::vector<WriteOp>& ops, const Registry& registry,
+                                      const std::vector<std::string>& installed_mod_ids) {
+    std::vector<PlannedFile> plan;
+    std::map<std::string, std::size_t> index;
+    for (const WriteOp& op : ops) {
+        const auto [found, added] = index.try_emplace(op.file, plan.size());
+        if (added) {
+            plan.push_back({op.file, {}});
+        }
+        plan[found->second].ops.push_back(op);
+    }
+    // Every installed mod is reset even when no picked option touches it, so the result
+    // depends only on the options picked now.
+    for (const std::string& id : installed_mod_ids) {
+        if (!registry.contains(id)) {
+            continue;
+        }
+        std::string file = mod_settings_file(id);
+        if (index.try_emplace(file, plan.size()).second) {
+            plan.push_back({std::move(file), {}});
+        }
+    }
+    std::stable_sort(plan.begin(), plan.end(),
+                     [](const PlannedFile& a, const PlannedFile& b) { return a.file < b.file; });
+    return plan;
+}
+
+Result<Json> read_json_or_empty(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || status.type() == fs::file_type::not_found) {
+        return Json::object();
+    }
+    auto text = read_file(path);
+    if (!text) {
+        return fail(text.error());
+    }
+    if (trim_whitespace(*text).empty()) {
+        return Json::object();
+    }
+    auto document = parse_json(*text);
+    if (!document) {
+        return fail(path_text(path) + ": " + document.error());
+    }
+    return document;
+}
+
+Json reset_mod_settings(const Json& document, const ModManifest& manifest) {
+    const Json* old = settings_storage(document);
+    Json storage = old != nullptr ? *old : Json::object();
+    for (const auto& [option, value] : manifest.defaults) {
+        storage[option] = value;
+    }
+    Json reset = Json::object();
+    reset["mod_id"] = manifest.id;
+    reset["mod_version"] = manifest.version;
+    reset["recomp_version"] = manifest.minimum_recomp_version;
+    reset["storage"] = std::move(storage);
+    return reset;
+}
+
+std::optional<KeySlot> navigate_to_parent(Json& document, std::string_view key_path) {
+    std::vector<std::string> pieces = split_key_path(key_path);
+    if (pieces.empty()) {
+        return std::nullopt;
+    }
+    return navigate_pieces(document, pieces);
+}
+
+Json convert_value(const std::optional<std::string>& value,
+                   const std::optional<std::string>& type) {
+    const std::string text = value.value_or("");
+    if (type == "bool") {
+        if (text == "true" || text == "On" || text == "on") {
+            return true;
+        }
+        if (text == "false" || text == "Off" || text == "off") {
+            return false;
+        }
+    } else if (type == "number") {
+        if (const auto integer = parse_integer(text)) {
+            return json_integer(*integer);
+        }
+        if (const auto number = parse_finite_float(text)) {
+            return *number;
+        }
+    }
+    return text;
+}
+
+void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind) {
+    OperationRun run(document, kind);
+    run.apply(op);
+    run.finish();
+}
+
+Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,
+                                                  const std::vector<WriteOp>& ops,
+                                                  const Registry& registry) {
+    if (auto ok = check_operations(ops); !ok) {
+        return fail(ok.error());
+    }
+    const std::vector<std::string> installed = discover_installed_mod_ids(output_root / "mods");
+    StartingPoints starts(output_root);
+    std::vector<FileChange> changes;
+    for (const PlannedFile& planned : plan_outputs(ops, registry, installed)) {
+        const std::string relative = output_relative_path(planned.file);
+        auto bytes = plan_file(output_root, planned, relative, registry, starts);
+        if (!bytes) {
+            return fail(bytes.error());
+        }
+        starts.planned(relative, *bytes);
+        changes.push_back(FileChange{.path = relative, .bytes = std::move(*bytes)});
+    }
+    return changes;
+}
+
+Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops) {
+    // The folder must exist: a save never makes the folder it was given, which a path in another
+    // spelling (or a mistyped one) would otherwise turn into a new folder beside the game.
+    return SaveLock::run(output_root, [&](const SaveLock& lock, const RootFolder& root) -> Result<void> {
+        auto changes = plan_output_files(output_root, ops, load_registry());
+        if (!changes) {
+            return fail(changes.error());
+        }
+        // The wizard's kept answers describe the setup this save makes (the page keeps them
+        // right after it), so undoing the save puts them back as they were too.
+        changes->push_back(
+            FileChange{.path = std::string(kAnswersFile), .kind = FileChange::Kind::keep});
+        return save_changes(lock, root, "apply_outputs", std::move(*changes));
+    });
+}
+
+}  // namespace tunewright

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/json.hpp"
+#include "core/game/registry.hpp"
+#include "core/base/result.hpp"
+#include "core/saving/save_changes.hpp"
+#include "core/wizard/write_op.hpp"
+
+namespace tunewright {
+
+// What a file text names, judged with "\" read as "/": the enable list is rebuilt rather than
+// edited, a mod's settings file is reset to its defaults first, anything else is edited as is.
+enum class OutputFileKind { ModsList, ModSettings, Plain };
+
+OutputFileKind classify_output_file(std::string_view file);
+
+// One target file of a save and its operations in the order in which they came.
+struct PlannedFile {
+    std::string file;  // the text as the wizard gave it
+    std::vector<WriteOp> ops;
+
+    bool operator==(const PlannedFile&) const = default;
+};
+
+// Groups the operations by file text, compared byte for byte (so "a.json" and "./a.json" are
+// two files), adds the settings file of every installed mod the registry knows, and sorts the
+// files by their bytes: the order in which they are written.
+std::vector<PlannedFile> plan_outputs(const std::vector<WriteOp>& ops, const Registry& registry,
+                                      const std::vector<std::string>& installed_mod_ids);
+
+// A missing file, or one holding nothing but white space, is an empty object. Errors are
+// "<path>: <reason>".
+Result<Json> read_json_or_empty(const std::filesystem::path& path);
+
+// The settings document of a mod as its manifest starts it: the three identity keys from the
+// manifest and the old storage with every default put back; stored keys the manifest does not
+// list survive, every other top-level key is dropped.
+Json reset_mod_settings(const Json& document, const ModManifest& manifest);
+
+// Where a dotted key path ends: the object holding the last key, and that key.
+struct KeySlot {
+    Json* parent;
+    std::string key;
+};
+
+// Walks a dotted key path ("a.b.c"; empty pieces are ignored), making the root and every step
+// an object, whatever was there. Nothing when the path names no key.
+std::optional<KeySlot> navigate_to_parent(Json& document, std::string_view key_path);
+
+// The JSON value a set operation writes: "bool" and "number" texts become booleans and numbers
+// when they read as such; everything else is written as the text itself.
+Json convert_value(const std::optional<std::string>& value, const std::optional<std::string>& type);
+
+// Applies one set or list-edit operation to a document of the given kind. Operations on a
+// mod's settings file always land inside its "storage" object.
+void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind);
+
+// Everything a wizard save would write, as changes relative to the output folder, in the order
+// of the plan; reads the files it starts from and writes nothing. Fails on the first operation
+// or file that cannot be planned.
+Result<std::vector<FileChange>> plan_output_files(const std::filesystem::path& output_root,
+                                                  const std::vector<WriteOp>& ops,
+                                                  const Registry& registry);
+
+// A file text as the path it names relative to the output folder: its components joined by "/",
+// "." steps left out ("./a/./b.json" names "a/b.json").
+std::string output_relative_path(const std::string& file);
+
+// The back end of a wizard save: every planned file replaced whole, all or none, after a backup
+// set of the output folder's files (see save_changes).
+Result<void> apply_outputs(const std::filesystem::path& output_root,
+                           const std::vector<WriteOp>& ops);
+
+}  // namespace tunewright

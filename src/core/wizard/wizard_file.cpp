@@ -1,0 +1,315 @@
+#include "core/wizard/wizard_file.hpp"
+
+#include <sstream>
+
+#include "core/base/json.hpp"
+#include "core/base/text_position.hpp"
+#include "core/base/toml_text.hpp"
+
+namespace tunewright {
+namespace {
+
+// Where the library saw a node or a fault begin.
+TextPosition start_of(const toml::source_region& region) {
+    const toml::source_position& begin = region.begin;
+    if (!begin) {
+        return {};
+    }
+    return {begin.line, begin.column};
+}
+
+std::string position_of(const toml::node& node) {
+    return position_suffix(start_of(node.source()));
+}
+
+std::string describe(const toml::node& node) {
+    std::ostringstream text;
+    switch (node.type()) {
+        case toml::node_type::string:
+            text << "string "
+                 << Json(node.as_string()->get()).dump(-1, ' ', false, Json::error_handler_t::replace);
+            break;
+        case toml::node_type::integer:
+            text << "integer `" << node.as_integer()->get() << "`";
+            break;
+        case toml::node_type::floating_point:
+            text << "floating point `" << *node.as_floating_point() << "`";
+            break;
+        case toml::node_type::boolean:
+            text << "boolean `" << (node.as_boolean()->get() ? "true" : "false") << "`";
+            break;
+        case toml::node_type::array:
+            text << "array";
+            break;
+        case toml::node_type::table:
+            text << "table";
+            break;
+        default:
+            text << "date-time `";
+            node.visit([&text](const auto& value) { text << value; });
+            text << "`";
+            break;
+    }
+    return text.str();
+}
+
+// Reads the keys of one TOML table into a record, with the table's key path for messages.
+class TableReader {
+public:
+    TableReader(const toml::table& table, std::string path) : table_(table), path_(std::move(path)) {}
+
+    Result<void> string(std::string_view key, std::string& out) const {
+        const toml::node* node = table_.get(key);
+        if (node == nullptr) {
+            return missing(key);
+        }
+        return read_string(*node, key, out);
+    }
+
+    Result<void> optional_string(std::string_view key, std::optional<std::string>& out) const {
+        const toml::node* node = table_.get(key);
+        if (node == nullptr) {
+            return {};
+        }
+        std::string value;
+        if (auto ok = read_string(*node, key, value); !ok) {
+            return ok;
+        }
+        out = std::move(value);
+        return {};
+    }
+
+    Result<void> optional_unsigned(std::string_view key, std::optional<std::uint64_t>& out) const {
+        const toml::node* node = table_.get(key);
+        if (node == nullptr) {
+            return {};
+        }
+        const auto* integer = node->as_integer();
+        if (integer == nullptr) {
+            return wrong(*node, key, "invalid type", "an unsigned integer");
+        }
+        if (integer->get() < 0) {
+            return wrong(*node, key, "invalid value", "an unsigned integer");
+        }
+        out = static_cast<std::uint64_t>(integer->get());
+        return {};
+    }
+
+    Result<void> optional_number(std::string_view key, std::optional<double>& out) const {
+        const toml::node* node = table_.get(key);
+        if (node == nullptr) {
+            return {};
+        }
+        if (const auto* integer = node->as_integer()) {
+            out = static_cast<double>(integer->get());
+        } else if (const auto* floating = node->as_floating_point()) {
+            out = floating->get();
+        } else {
+            return wrong(*node, key, "invalid type", "a number");
+        }
+        return {};
+    }
+
+    Result<void> optional_strings(std::string_view key,
+                                  std::optional<std::vector<std::string>>& out) const {
+        const toml::node* node = table_.get(key);
+        if (node == nullptr) {
+            return {};
+        }
+        const auto* array = node->as_array();
+        if (array == nullptr) {
+            return wrong(*node, key, "invalid type", "an array of strings");
+        }
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < array->size(); ++i) {
+            const toml::node& element = *array->get(i);
+            const auto* text = element.as_string();
+            if (text == nullptr) {
+                return wrong(element, std::string(key) + "[" + std::to_string(i) + "]",
+                             "invalid type", "a string");
+            }
+            values.push_back(text->get());
+        }
+        out = std::move(values);
+        return {};
+    }
+
+    // A sub-table, given either inline or as a table of its own.
+    Result<const toml::table*> optional_table(std::string_view key) const {
+        const toml::node* node = table_.get(key);
+        if (node == nullptr) {
+            return nullptr;
+        }
+        const auto* table = node->as_table();
+        if (table == nullptr) {
+            return wrong(*node, key, "invalid type", "a table");
+        }
+        return table;
+    }
+
+    // An array of tables; each entry is handed to `read` with its own key path.
+    template <class T, class Read>
+    Result<void> tables(std::string_view key, std::optional<std::vector<T>>& out, Read read) const {
+        const toml::node* node = table_.get(key);
+        if (node == nullptr) {
+            return {};
+        }
+        const auto* array = node->as_array();
+        if (array == nullptr) {
+            return wrong(*node, key, "invalid type", "an array of tables");
+        }
+        std::vector<T> values;
+        for (std::size_t i = 0; i < array->size(); ++i) {
+            const toml::node& element = *array->get(i);
+            const std::string element_key = std::string(key) + "[" + std::to_string(i) + "]";
+            const auto* table = element.as_table();
+            if (table == nullptr) {
+                return wrong(element, element_key, "invalid type", "a table");
+            }
+            T value{};
+            if (auto ok = read(TableReader(*table, key_path(element_key)), value); !ok) {
+                return ok;
+            }
+            values.push_back(std::move(value));
+        }
+        out = std::move(values);
+        return {};
+    }
+
+    std::string key_path(std::string_view key) const {
+        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    }
+
+    tl::unexpected<std::string> wrong(const toml::node& node, std::string_view key,
+                                      std::string_view kind, std::string_view expected) const {
+        return fail(std::string(kind) + ": " + describe(node) + ", expected " +
+                    std::string(expected) + " for key `" + key_path(key) + "`" + position_of(node));
+    }
+
+    tl::unexpected<std::string> missing(std::string_view key) const {
+        const std::string where = path_.empty() ? "" : " in `" + path_ + "`";
+        return fail("missing field `" + std::string(key) + "`" + where + position_of(table_));
+    }
+
+    const toml::table& table() const { return table_; }
+
+private:
+    Result<void> read_string(const toml::node& node, std::string_view key, std::string& out) const {
+        const auto* text = node.as_string();
+        if (text == nullptr) {
+            return wrong(node, key, "invalid type", "a string");
+        }
+        out = text->get();
+        return {};
+    }
+
+    const toml::table& table_;
+    std::string path_;
+};
+
+Result<void> read_write_op(const TableReader& reader, WriteOp& op) {
+    if (auto ok = reader.string("file", op.file); !ok) return ok;
+    if (auto ok = reader.optional_string("path", op.path); !ok) return ok;
+    if (auto ok = reader.optional_string("value", op.value); !ok) return ok;
+    if (auto ok = reader.optional_string("type", op.type); !ok) return ok;
+    if (auto ok = reader.optional_strings("add", op.add); !ok) return ok;
+    return reader.optional_strings("remove", op.remove);
+}
+
+Result<void> read_show_if(const TableReader& reader, std::optional<toml::table>& out) {
+    auto table = reader.optional_table("show_if");
+    if (!table) return fail(table.error());
+    if (*table != nullptr) out = **table;
+    return {};
+}
+
+Result<void> read_option(const TableReader& reader, RawOption& option) {
+    if (auto ok = reader.string("id", option.id); !ok) return ok;
+    if (auto ok = reader.string("label", option.label); !ok) return ok;
+    if (auto ok = reader.optional_string("description", option.description); !ok) return ok;
+    if (auto ok = reader.optional_string("badge", option.badge); !ok) return ok;
+    if (auto ok = reader.string("image", option.image); !ok) return ok;
+    if (auto ok = reader.optional_unsigned("preview_fade_in_ms", option.preview_fade_in_ms); !ok) return ok;
+    if (auto ok = reader.optional_unsigned("preview_fade_out_ms", option.preview_fade_out_ms); !ok) return ok;
+    if (auto ok = reader.optional_string("preview_still_from", option.preview_still_from); !ok) return ok;
+    if (auto ok = reader.optional_number("preview_still_darken", option.preview_still_darken); !ok) return ok;
+    if (auto ok = reader.tables("writes", option.writes, read_write_op); !ok) return ok;
+
+    auto presets = reader.optional_table("presets");
+    if (!presets) return fail(presets.error());
+    if (*presets != nullptr) {
+        std::map<std::string, std::string> values;
+        for (const auto& [step, target] : **presets) {
+            const auto* text = target.as_string();
+            if (text == nullptr) {
+                return reader.wrong(target, "presets." + std::string(step.str()), "invalid type",
+                                    "a string");
+            }
+            values[std::string(step.str())] = text->get();
+        }
+        option.presets = std::move(values);
+    }
+    return read_show_if(reader, option.show_if);
+}
+
+Result<void> read_step(const TableReader& reader, RawStep& step) {
+    if (auto ok = reader.string("id", step.id); !ok) return ok;
+    if (auto ok = reader.string("question", step.question); !ok) return ok;
+    std::optional<std::vector<RawOption>> options;
+    if (auto ok = reader.tables("options", options, read_option); !ok) return ok;
+    step.options = options.value_or(std::vector<RawOption>{});
+
+    auto output = reader.optional_table("output");
+    if (!output) return fail(output.error());
+    if (*output != nullptr) {
+        const TableReader sugar(**output, reader.key_path("output"));
+        OutputSugar value;
+        if (auto ok = sugar.string("file", value.file); !ok) return ok;
+        if (auto ok = sugar.string("path", value.path); !ok) return ok;
+        step.output = std::move(value);
+    }
+    return read_show_if(reader, step.show_if);
+}
+
+}  // namespace
+
+Result<RawWizard> read_wizard_toml(std::string_view text) {
+    if (auto safe = check_toml_text(text); !safe) {
+        return fail(safe.error());
+    }
+    toml::parse_result parsed = toml::parse(text);
+    if (!parsed) {
+        const toml::parse_error& error = parsed.error();
+        return fail(std::string(error.description()) + position_suffix(start_of(error.source())));
+    }
+    const TableReader root(parsed.table(), "");
+    RawWizard wizard;
+
+    auto meta_table = root.optional_table("meta");
+    if (!meta_table) return fail(meta_table.error());
+    if (*meta_table == nullptr) {
+        // The root table has no place of its own: point at the start of the file.
+        return fail("missing field `meta`" + position_suffix({1, 1}));
+    }
+    const TableReader meta(**meta_table, "meta");
+    if (auto ok = meta.optional_string("title", wizard.meta.title); !ok) return fail(ok.error());
+    std::optional<std::uint64_t> fade;
+    if (auto ok = meta.optional_unsigned("preview_fade_in_ms", fade); !ok) return fail(ok.error());
+    wizard.meta.preview_fade_in_ms = fade.value_or(500);
+    fade.reset();
+    if (auto ok = meta.optional_unsigned("preview_fade_out_ms", fade); !ok) return fail(ok.error());
+    wizard.meta.preview_fade_out_ms = fade.value_or(500);
+    if (auto ok = meta.optional_string("preview_letterbox_step_id", wizard.meta.preview_letterbox_step_id); !ok) {
+        return fail(ok.error());
+    }
+    if (auto ok = meta.optional_string("preview_letterbox_option_id", wizard.meta.preview_letterbox_option_id); !ok) {
+        return fail(ok.error());
+    }
+
+    std::optional<std::vector<RawStep>> steps;
+    if (auto ok = root.tables("steps", steps, read_step); !ok) return fail(ok.error());
+    wizard.steps = steps.value_or(std::vector<RawStep>{});
+    return wizard;
+}
+
+}  // namespace tunewright

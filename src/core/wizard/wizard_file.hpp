@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#include "core/base/result.hpp"
+#include "core/wizard/write_op.hpp"
+
+namespace tunewright {
+
+// wizard.toml as written, before any check beyond the TOML types.
+
+struct RawMeta {
+    std::optional<std::string> title;
+    std::uint64_t preview_fade_in_ms = 500;
+    std::uint64_t preview_fade_out_ms = 500;
+    std::optional<std::string> preview_letterbox_step_id;
+    std::optional<std::string> preview_letterbox_option_id;
+};
+
+// A step's shorthand: every option writes its own id to this file and key path.
+struct OutputSugar {
+    std::string file;
+    std::string path;
+};
+
+struct RawOption {
+    std::string id;
+    std::string label;
+    std::optional<std::string> description;
+    std::optional<std::string> badge;
+    std::string image;
+    std::optional<std::uint64_t> preview_fade_in_ms;
+    std::optional<std::uint64_t> preview_fade_out_ms;
+    std::optional<std::string> preview_still_from;
+    std::optional<double> preview_still_darken;
+    std::optional<std::vector<WriteOp>> writes;
+    std::optional<std::map<std::string, std::string>> presets;
+    std::optional<toml::table> show_if;  // checked and parsed by the loader
+};
+
+struct RawStep {
+    std::string id;
+    std::string question;
+    std::vector<RawOption> options;
+    std::optional<OutputSugar> output;
+    std::optional<toml::table> show_if;
+};
+
+struct RawWizard {
+    RawMeta meta;
+    std::vector<RawStep> steps;
+};
+
+// Parses wizard.toml. The error is the first problem, located by line and column and naming the
+// key and what it should be, e.g. "invalid type: integer `5`, expected a string for key
+// `steps[0].options[1].label` at line 12 column 9".
+Result<RawWizard> read_wizard_toml(std::string_view text);
+
+}  // namespace tunewright

@@ -1,0 +1,439 @@
+#include "core/lint/wizard_lint.hpp"
+
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+#include "core/commands.hpp"
+#include "core/test_support.hpp"
+#include "core/lint/wizard_visibility.hpp"
+
+namespace tunewright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::TempDir;
+
+const fs::path kFixtures = LINT_FIXTURES_DIR;
+
+// A game folder with the pack's wizard (and key catalogue, when given) in quickforge/, and the
+// preview files the fixtures name: a picture, a clip, a text file, a folder named like a picture,
+// a link to itself named like a picture and three of the four pictures of step hud_scale.
+class Pack {
+public:
+    explicit Pack(std::string_view wizard_text, std::optional<std::string> catalogue_text = {}) {
+        game_.write("portable.txt", "");
+        game_.write("quickforge/wizard.toml", wizard_text);
+        if (catalogue_text) {
+            game_.write("quickforge/keybind_actions.json", *catalogue_text);
+        }
+        for (const char* file : {"card.jpg", "CLIP.WEBM", "notes.txt", "hud_vanilla_original.jpg",
+                                 "hud_modern_original.jpg", "hud_vanilla_expanded.jpg"}) {
+            game_.write(std::string("quickforge/assets/") + file, "");
+        }
+        fs::create_directories(game_ / "quickforge/assets/folder.png");
+        fs::create_symlink("loop.jpg", game_ / "quickforge/assets/loop.jpg");
+    }
+
+    Environment env() const { return Environment{std::nullopt, game_.path()}; }
+    fs::path wizard() const { return game_ / "quickforge/wizard.toml"; }
+    fs::path catalogue() const { return game_ / "quickforge/keybind_actions.json"; }
+
+private:
+    TempDir game_;
+};
+
+std::string fixture(const std::string& name) {
+    return read_bytes(kFixtures / name);
+}
+
+// One finding on one line, so that a table of them compares with a readable difference.
+std::string line_of(LintSeverity severity, const std::string& file, const char* step,
+                    const char* option, TextPosition place, const std::string& message) {
+    return std::string(severity == LintSeverity::error ? "error" : "warning") + " " + file + " " +
+           (step != nullptr ? step : "-") + "/" + (option != nullptr ? option : "-") + " " +
+           std::to_string(place.line) + ":" + std::to_string(place.column) + " " + message;
+}
+
+std::vector<std::string> lines_of(const std::vector<LintFinding>& findings, const Pack& pack) {
+    std::vector<std::string> lines;
+    for (const LintFinding& finding : findings) {
+        const std::string file = finding.file == pack.wizard()      ? "wizard"
+                                 : finding.file == pack.catalogue() ? "catalogue"
+                                                                    : finding.file.string();
+        lines.push_back(line_of(finding.severity, file,
+                                finding.step ? finding.step->c_str() : nullptr,
+                                finding.option ? finding.option->c_str() : nullptr, finding.place,
+                                finding.message));
+    }
+    return lines;
+}
+
+constexpr LintSeverity E = LintSeverity::error;
+constexpr LintSeverity W = LintSeverity::warning;
+
+struct Expected {
+    LintSeverity severity;
+    const char* step;  // nullptr: none
+    const char* option;
+    TextPosition place;  // {0, 0}: no place
+    std::string message;
+};
+
+struct Case {
+    const char* wizard;     // under wizards/
+    const char* catalogue;  // under catalogues/, or nullptr for a game folder without one
+    std::vector<Expected> findings;
+};
+
+const std::string kFov = "\"camera_fov\" in mod_config/kvtr_better_first_person.json";
+const std::string kOverridden =
+    ": writes \"camera_fov\" to mod_config/kvtr_better_first_person.json, but step \"fov\" comes "
+    "later, is shown whenever this option is chosen, and every option of it writes that key too, "
+    "so this write never lasts.";
+
+// What the system says of a link that leads back to itself.
+const std::string kLoop = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+
+const std::string kSameWrites = " writes, so choosing between them changes nothing.";
+
+const Case kCases[] = {
+    {"clean.toml", nullptr, {}},
+    {"all_covered.toml", nullptr, {}},
+    {"previews.toml", nullptr, {
+        {E, "look", "missing", {13, 1}, "Step \"look\", option \"missing\": image \"assets/missing.jpg\" does not exist in the wizard's folder."},
+        {E, "look", "folder", {18, 1}, "Step \"look\", option \"folder\": image \"assets/folder.png\" is not a file."},
+        {E, "look", "text", {23, 1}, "Step \"look\", option \"text\": image \"assets/notes.txt\" is neither a picture nor a clip the page can show (pictures: .png, .jpg, .jpeg, .gif, .webp, .bmp and .svg; clips: .webm)."},
+        {E, "look", "still_picture", {29, 1}, "Step \"look\", option \"still_picture\": preview_still_from \"assets/card.jpg\" is not a .webm clip, so the card shows no preview."},
+        {W, "look", "still_missing", {34, 1}, "Step \"look\", option \"still_missing\": image \"assets/card.jpg\" is not shown, because preview_still_from takes its place."},
+        {E, "look", "still_missing", {35, 1}, "Step \"look\", option \"still_missing\": preview_still_from \"assets/gone.webm\" does not exist in the wizard's folder."},
+        {E, "look", "loop", {40, 1}, "Step \"look\", option \"loop\": image \"assets/loop.jpg\" could not be looked up in the wizard's folder: " + kLoop + "."},
+    }},
+    {"hud_scale.toml", nullptr, {
+        {E, "hud_scale", "expanded", {33, 1}, "Step \"hud_scale\", option \"expanded\": the picture \"assets/hud_modern_expanded.jpg\" that step \"hud_scale\" shows in place of image does not exist in the wizard's folder."},
+    }},
+    {"enum_values.toml", nullptr, {
+        {E, "cheats", "maybe", {13, 11}, "Step \"cheats\", option \"maybe\": writes \"Maybe\" to \"all_weapons\" in mod_config/kvtr_cheats.json, but the mod takes only \"Off\" or \"On\"."},
+        {E, "cheats", "as_bool", {19, 11}, "Step \"cheats\", option \"as_bool\": writes true to \"all_weapons\" in mod_config/kvtr_cheats.json, but the mod takes only \"Off\" or \"On\"."},
+        // The step's output shorthand is placed at the step's output key.
+        {E, "startup", "Heavy", {24, 1}, "Step \"startup\", option \"Heavy\": writes \"Heavy\" to \"startup_screens\" in mod_config/kvtr_skip_startup.json, but the mod takes only \"None\", \"Light\" or \"Original\"."},
+    }},
+    {"number_values.toml", nullptr, {
+        {E, "fov", "too_wide", {13, 11}, "Step \"fov\", option \"too_wide\": writes 200 to " + kFov + ", outside the range the mod takes (60 to 120)."},
+        {W, "fov", "fraction", {19, 11}, "Step \"fov\", option \"fraction\": writes 80.5 to " + kFov + ", but the option takes whole numbers only."},
+        {E, "fov", "text", {25, 11}, "Step \"fov\", option \"text\": writes the text \"90\" to " + kFov + ", but the option is a number; give the write type = \"number\"."},
+        {E, "fov", "words", {31, 11}, "Step \"fov\", option \"words\": value \"ninety\" of " + kFov + " does not read as a number, so it is written as text."},
+        {E, "fov", "boolean", {37, 11}, "Step \"fov\", option \"boolean\": writes true to " + kFov + ", but the option is a number."},
+    }},
+    {"settings_targets.toml", nullptr, {
+        {E, "misc", "typo", {13, 11}, "Step \"misc\", option \"typo\": writes \"all_weapon\" to mod_config/kvtr_cheats.json, but mod \"kvtr_cheats\" has no option of that name."},
+        {W, "misc", "unknown_mod", {19, 11}, "Step \"misc\", option \"unknown_mod\": writes to mod_config/kvtr_debug.json, the settings of a mod no built-in manifest describes, so its values cannot be checked."},
+        {E, "misc", "list", {25, 11}, "Step \"misc\", option \"list\": edits \"all_weapons\" in mod_config/kvtr_cheats.json as a list, but the option holds a single value."},
+        {W, "misc", "no_option", {31, 11}, "Step \"misc\", option \"no_option\": writes path \"storage.\" to mod_config/kvtr_cheats.json, which names no option of the mod, so it does nothing."},
+        {E, "misc", "text_option", {37, 11}, "Step \"misc\", option \"text_option\": writes 5 to \"string_option\" in mod_config/kvtr_first_person_default.json, but the option holds text."},
+        {W, "misc", "mods_set", {43, 11}, "Step \"misc\", option \"mods_set\": the write to mods.json does nothing: that file takes only list edits (add, remove) of enabled_mods."},
+    }},
+    {"no_start.toml", nullptr, {
+        {E, nullptr, nullptr, {0, 0}, "No step is shown before the first answer, so the wizard cannot start."},
+    }},
+    {"never_shown.toml", nullptr, {
+        {W, "mode", "secret", {19, 1}, "Step \"mode\", option \"secret\" is never shown: its show_if lists no option of step \"mode\", so it never holds."},
+        {W, "secret_options", nullptr, {24, 1}, "Step \"secret_options\" is never shown: its show_if needs step \"mode\" answered \"secret\", which no combination of answers gives."},
+    }},
+    {"two_answers.toml", nullptr, {
+        {W, "crosshair", "hands", {40, 1}, "Step \"crosshair\", option \"hands\" is never shown: its show_if needs step \"camera\" answered \"first\", but the step itself is shown only when it is answered \"third\"."},
+    }},
+    {"all_hidden.toml", nullptr, {
+        {E, "hands", nullptr, {20, 1}, "Step \"hands\": every option can be hidden at once, for instance when step \"camera\" is answered \"third\"; the player then has no card to pick and cannot go on."},
+    }},
+    {"preset_linked.toml", nullptr, {
+        {W, "b", nullptr, {39, 1}, "Step \"b\": every option may be hidden at once, for instance when step \"a\" is answered \"a2\" and step \"c\" is answered \"c2\", unless the presets that answer step \"c\" keep those answers apart; the player would then have no card to pick and could not go on."},
+    }},
+    // An answer whose card names no later step is checked as the page checks it; a step without
+    // an answer, or a card that names a later step, rules nothing out.
+    {"settled_no_answer.toml", nullptr, {
+        {E, "d", nullptr, {41, 1}, "Step \"d\": every option can be hidden at once, for instance when step \"a\" is answered \"a2\" and step \"b\" has no answer; the player then has no card to pick and cannot go on."},
+    }},
+    {"settled_answers.toml", nullptr, {
+        {E, "f", nullptr, {86, 1}, "Step \"f\": every option can be hidden at once, for instance when step \"a\" is answered \"a2\" and step \"c\" is answered \"c3\"; the player then has no card to pick and cannot go on."},
+    }},
+    {"later_card.toml", nullptr, {
+        {E, "d", nullptr, {39, 1}, "Step \"d\": every option can be hidden at once, for instance when step \"a\" is answered \"a1\" and step \"b\" is answered \"b2\"; the player then has no card to pick and cannot go on."},
+    }},
+    {"presets.toml", nullptr, {
+        {W, "profile", "casual", {15, 13}, "Step \"profile\", option \"casual\": presets step \"hidden_level\", which is never shown."},
+        {W, "hidden_level", nullptr, {25, 1}, "Step \"hidden_level\" is never shown: its show_if needs step \"hidden_level\" answered \"hard\", which no combination of answers gives."},
+    }},
+    {"dead_choice.toml", nullptr, {
+        {W, "hud", "modern_again", {18, 1}, "Step \"hud\", option \"modern_again\": writes exactly what option \"modern\" writes, so choosing between them changes nothing."},
+    }},
+    // Cards told apart by a step's or a card's show_if, values of different kinds (1 and 1.0) and
+    // writes to a key and a key inside it in different orders are not the same choice.
+    {"same_writes.toml", nullptr, {
+        {W, "icons", "plain_again", {50, 1}, "Step \"icons\", option \"plain_again\": writes exactly what option \"plain\"" + kSameWrites},
+        {W, "pair", "long_first", {145, 1}, "Step \"pair\", option \"long_first\": writes exactly what option \"short_first\"" + kSameWrites},
+    }},
+    {"overridden.toml", nullptr, {
+        {W, "screen", "standard", {16, 3}, "Step \"screen\", option \"standard\"" + kOverridden},
+        {W, "screen", "wide", {25, 3}, "Step \"screen\", option \"wide\"" + kOverridden},
+        {W, "zoom", "far", {43, 11}, "Step \"zoom\", option \"far\"" + kOverridden},
+    }},
+    {"clean.toml", "reserved_default.json", {
+        {E, nullptr, nullptr, {5, 75}, "Action \"menu\" (slot 2): its default key, scancode 41, is reserved, so saving the defaults fails."},
+        {E, nullptr, nullptr, {6, 68}, "Action \"map\" (slot 3): its default key, scancode 16, is reserved, so saving the defaults fails."},
+    }},
+    {"clean.toml", "shared_default.json", {
+        // Two actions of one slot share one binding, and unbound actions share nothing.
+        {E, nullptr, nullptr, {5, 87}, "Action \"grenade\" (slot 2): its default key, scancode 25, is also the default of action \"melee\" (slot 1), so saving the defaults fails."},
+        {E, nullptr, nullptr, {13, 6}, "Gamepad button \"C_UP\" (slot 100): its default key, scancode 26, is also the default of action \"forward\" (slot 3), so saving the defaults fails."},
+    }},
+    {"clean.toml", "gamepad_rows.json", {
+        {E, nullptr, nullptr, {4, 6}, "Action \"on_a_gamepad_row\": slot 101 is the slot of gamepad button \"START\", so its key would be written into controls.json."},
+        {W, nullptr, nullptr, {5, 6}, "Action \"far_up\": slot 150 is among the slots of the gamepad rows (100 and up), so a gamepad button added to the catalogue later takes it over."},
+        {E, nullptr, nullptr, {10, 6}, "Gamepad button \"START\" (slot 101): its key in the game's default input configuration, scancode 40, is reserved, so every Save fails."},
+        {W, nullptr, nullptr, {11, 6}, "Gamepad button \"TURBO\": the game's default input configuration has no button of that name, so the key saved for it does nothing."},
+    }},
+};
+
+TEST(LintWizard, EachFixtureGivesExactlyItsFindings) {
+    for (const Case& c : kCases) {
+        const Pack pack(fixture(std::string("wizards/") + c.wizard),
+                        c.catalogue ? std::optional(fixture(std::string("catalogues/") + c.catalogue))
+                                    : std::nullopt);
+        const auto findings = lint_wizard(pack.env());
+        ASSERT_TRUE(findings.has_value()) << c.wizard;
+        std::vector<std::string> expected;
+        for (const Expected& e : c.findings) {
+            expected.push_back(line_of(e.severity, c.catalogue ? "catalogue" : "wizard", e.step,
+                                       e.option, e.place, e.message));
+        }
+        EXPECT_EQ(lines_of(*findings, pack), expected)
+            << c.wizard << (c.catalogue ? std::string(" with ") + c.catalogue : "");
+    }
+}
+
+// The step that overrides a write is the first later one shown whenever the card is chosen,
+// whether it is shown always or under conditions the card's own conditions imply; a later step
+// whose condition the card's does not imply overrides nothing.
+TEST(LintWizard, AnOverrideNamesTheFirstLaterStepThatAlwaysFollows) {
+    const auto wizard_step = [](const std::string& id, const std::string& show_if,
+                                const std::string& key, const char* first, const char* second) {
+        return "\n[[steps]]\nid = \"" + id + "\"\nquestion = \"?\"\n" + show_if +
+               "output = { file = \"f.json\", path = \"" + key + "\" }\n" +
+               "[[steps.options]]\nid = \"" + first + "\"\nlabel = \"x\"\nimage = \"\"\n" +
+               "[[steps.options]]\nid = \"" + second + "\"\nlabel = \"x\"\nimage = \"\"\n";
+    };
+    const Pack pack(
+        "[meta]\ntitle = \"Lint\"\n" + wizard_step("gate", "", "gate", "on", "off") +
+        wizard_step("screen", "show_if = { gate = \"on\" }\n", "fov", "standard", "wide") +
+        wizard_step("hud", "show_if = { gate = \"off\" }\n", "fov", "small", "big") +
+        wizard_step("zoom", "show_if = { gate = [\"on\", \"off\"] }\n", "fov", "near", "far") +
+        wizard_step("tail", "", "fov", "narrow", "broad"));
+    const auto findings = lint_wizard(pack.env());
+    ASSERT_TRUE(findings.has_value());
+    const auto overridden = [](const char* step, const char* option, std::uint32_t line,
+                               const std::string& by) {
+        return line_of(W, "wizard", step, option, {line, 1},
+                       "Step \"" + std::string(step) + "\", option \"" + option +
+                           "\": writes \"fov\" to f.json, but step \"" + by +
+                           "\" comes later, is shown whenever this option is chosen, and every "
+                           "option of it writes that key too, so this write never lasts.");
+    };
+    EXPECT_EQ(lines_of(*findings, pack), (std::vector<std::string>{
+                                             overridden("screen", "standard", 21, "zoom"),
+                                             overridden("screen", "wide", 21, "zoom"),
+                                             overridden("hud", "small", 35, "zoom"),
+                                             overridden("hud", "big", 35, "zoom"),
+                                             overridden("zoom", "near", 49, "tail"),
+                                             overridden("zoom", "far", 49, "tail"),
+                                         }));
+}
+
+TEST(LintWizard, TheDemoPackHasNothingToFind) {
+    const fs::path demo = DEMO_GAME_DIR;
+    const auto findings = lint_wizard(Environment{std::nullopt, demo});
+    ASSERT_TRUE(findings.has_value());
+    EXPECT_EQ(findings->size(), 0u) << to_ordered_json(*findings).dump(2);
+}
+
+TEST(LintWizard, FailsWhereLoadingFailsWithTheSameMessages) {
+    TempDir nowhere;
+    const Environment lost{std::nullopt, nowhere.path()};
+    EXPECT_EQ(lint_wizard(lost).error(), load_wizard(lost).error());
+
+    const Pack broken(read_bytes(fs::path(CLI_FIXTURES_DIR) / "broken_wizard.toml"));
+    const auto failure = lint_wizard(broken.env());
+    ASSERT_FALSE(failure.has_value());
+    EXPECT_EQ(failure.error(), load_wizard(broken.env()).error());
+    EXPECT_GT(failure.error().size(), 10u);
+}
+
+// The page picks step hud_scale's pictures itself, so only the checker sees where they lead; the
+// previews a wizard names fail loading, and the checker with it.
+TEST(LintWizard, PreviewsThatLeadOutsideTheWizardsFolder) {
+    TempDir elsewhere;
+    elsewhere.write("hud.jpg", "");
+    const Pack pack(fixture("wizards/hud_scale.toml"));
+    const fs::path assets = *pack.env().working_directory / "quickforge/assets";
+    fs::create_symlink(elsewhere / "hud.jpg", assets / "hud_modern_expanded.jpg");
+    const std::string outside = " leads outside the wizard's folder (through a symbolic link); put "
+                                "the file itself in the wizard's folder.";
+    const auto findings = lint_wizard(pack.env());
+    ASSERT_TRUE(findings.has_value());
+    EXPECT_EQ(lines_of(*findings, pack),
+              std::vector<std::string>{line_of(
+                  E, "wizard", "hud_scale", "expanded", {33, 1},
+                  "Step \"hud_scale\", option \"expanded\": the picture "
+                  "\"assets/hud_modern_expanded.jpg\" that step \"hud_scale\" shows in place of "
+                  "image" + outside)});
+
+    fs::remove(assets / "card.jpg");
+    fs::create_symlink(elsewhere / "hud.jpg", assets / "card.jpg");
+    const auto failure = lint_wizard(pack.env());
+    ASSERT_FALSE(failure.has_value());
+    EXPECT_EQ(failure.error(),
+              (ErrorList{"Step \"hud_layout\", option \"original\": image \"assets/card.jpg\"" + outside,
+                         "Step \"hud_layout\", option \"modern\": image \"assets/card.jpg\"" + outside}));
+    EXPECT_EQ(failure.error(), load_wizard(pack.env()).error());
+}
+
+TEST(LintWizard, ACatalogueThatCannotBeReadIsOneErrorAtTheReadersPlace) {
+    const Pack pack(fixture("wizards/clean.toml"), std::string(R"({"version": 1, "actions": [})"));
+    const auto findings = lint_wizard(pack.env());
+    ASSERT_TRUE(findings.has_value());
+    ASSERT_EQ(findings->size(), 1u);
+    EXPECT_EQ(findings->front().severity, LintSeverity::error);
+    EXPECT_EQ(findings->front().file, pack.catalogue());
+    EXPECT_EQ(findings->front().place, (TextPosition{1, 28}));
+    EXPECT_EQ(findings->front().message,
+              pack.catalogue().string() + ": expected value at line 1 column 28");
+}
+
+// The check for a step whose every card can be hidden tries answer combinations; past a bound it
+// leaves the step unchecked rather than keep a large wizard busy.
+TEST(LintWizard, HidingCardsIsCheckedUpToABoundOfCombinations) {
+    // Steps s0, s1, ... with two plain cards each, then a step whose two cards both need every
+    // earlier step answered "a": any "b" hides both. Each earlier step doubles the combinations.
+    const auto wizard = [](int earlier) {
+        std::string text = "[meta]\ntitle = \"Many\"\n";
+        const auto step = [&](const std::string& id, const std::string& show_if) {
+            text += "\n[[steps]]\nid = \"" + id + "\"\nquestion = \"?\"\n" +
+                    "output = { file = \"s.json\", path = \"" + id + "\" }\n";
+            for (const char* option : {"a", "b"}) {
+                text += "[[steps.options]]\nid = \"" + std::string(option) +
+                        "\"\nlabel = \"x\"\nimage = \"\"\n" + show_if;
+            }
+        };
+        std::string all_a;
+        for (int i = 0; i < earlier; ++i) {
+            step("s" + std::to_string(i), "");
+            all_a += (i ? ", " : "") + std::string("s") + std::to_string(i) + " = \"a\"";
+        }
+        step("last", "show_if = { " + all_a + " }\n");
+        return text;
+    };
+    const auto hiding_errors = [](const std::string& text) {
+        const Pack pack(text);
+        const auto findings = lint_wizard(pack.env());
+        if (!findings) {
+            ADD_FAILURE() << "the wizard does not load";
+            return std::ptrdiff_t{-1};
+        }
+        return std::count_if(findings->begin(), findings->end(), [](const LintFinding& finding) {
+            return finding.message.find("every option can be hidden") != std::string::npos;
+        });
+    };
+    // Combinations times the entries of the last step's conditions, against kMaxHidingTests.
+    static_assert(kMaxHidingTests == 1 << 22);
+    EXPECT_EQ(hiding_errors(wizard(3)), 1);   // 2^3 × 6
+    EXPECT_EQ(hiding_errors(wizard(16)), 1);  // 2^16 × 32 = 2^21, within
+    EXPECT_EQ(hiding_errors(wizard(17)), 0);  // 2^17 × 34, past it
+}
+
+// The tests of all steps together are bounded too: a wizard of many large steps checks them in
+// file order until the wizard's share is spent, and leaves the rest unchecked.
+TEST(LintWizard, HidingCardsIsCheckedUpToABoundForTheWholeWizard) {
+    // Steps s0 to s15 with cards a and b; then `full` steps whose two cards need s0 answered a
+    // and b respectively, and every other s answered either: never all hidden, but only trying
+    // all 2^16 answers shows it, 2^16 × 32 entry tests each; then one step whose cards both need
+    // s0 answered a, hidden by s0 = b.
+    const auto wizard = [](int full) {
+        std::string text = "[meta]\ntitle = \"Many\"\n";
+        std::string others;
+        for (int i = 1; i < 16; ++i) {
+            others += ", s" + std::to_string(i) + " = [\"a\", \"b\"]";
+        }
+        const auto step = [&](const std::string& id, const std::string& show_a,
+                              const std::string& show_b) {
+            text += "\n[[steps]]\nid = \"" + id + "\"\nquestion = \"?\"\n" +
+                    "output = { file = \"s.json\", path = \"" + id + "\" }\n";
+            for (const auto& [option, show_if] : {std::pair{"a", show_a}, std::pair{"b", show_b}}) {
+                text += "[[steps.options]]\nid = \"" + std::string(option) +
+                        "\"\nlabel = \"x\"\nimage = \"\"\n" + show_if;
+            }
+        };
+        for (int i = 0; i < 16; ++i) {
+            step("s" + std::to_string(i), "", "");
+        }
+        for (int i = 0; i < full; ++i) {
+            step("full" + std::to_string(i), "show_if = { s0 = \"a\"" + others + " }\n",
+                 "show_if = { s0 = \"b\"" + others + " }\n");
+        }
+        step("last", "show_if = { s0 = \"a\" }\n", "show_if = { s0 = \"a\" }\n");
+        return text;
+    };
+    const auto hiding_errors = [](const std::string& text) {
+        const Pack pack(text);
+        const auto findings = lint_wizard(pack.env());
+        std::vector<std::string> steps;
+        if (!findings) {
+            ADD_FAILURE() << "the wizard does not load";
+            return std::vector<std::string>{"(the wizard does not load)"};
+        }
+        for (const LintFinding& finding : *findings) {
+            if (finding.message.find("every option can be hidden") != std::string::npos) {
+                steps.push_back(finding.step.value_or("-"));
+            }
+        }
+        return steps;
+    };
+    static_assert(kMaxHidingTestsPerWizard == 8 * (1 << 16) * 32);
+    EXPECT_EQ(hiding_errors(wizard(7)), std::vector<std::string>{"last"});
+    EXPECT_EQ(hiding_errors(wizard(8)), std::vector<std::string>{});
+}
+
+TEST(LintWizardCommand, RepliesWithTheFindingsAndFlagsErrors) {
+    const Pack warned(fixture("wizards/dead_choice.toml"));
+    const Pack failed(fixture("wizards/all_hidden.toml"));
+    const Pack clean_pack(fixture("wizards/clean.toml"));
+    const auto none = Dispatcher(clean_pack.env()).dispatch("lint_wizard", Json::object());
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->success);
+    EXPECT_FALSE(none->reports_errors);
+    EXPECT_EQ(none->json, "[]");
+
+    const auto warning = Dispatcher(warned.env()).dispatch("lint_wizard", Json::object());
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_TRUE(warning->success);
+    EXPECT_FALSE(warning->reports_errors);
+    EXPECT_EQ(warning->json,
+              R"([{"severity":"warning","file":)" + Json(warned.wizard().string()).dump() +
+                  R"(,"step":"hud","option":"modern_again","line":18,"column":1,"message":"Step \"hud\", option \"modern_again\": writes exactly what option \"modern\" writes, so choosing between them changes nothing."}])");
+
+    const auto error = Dispatcher(failed.env()).dispatch("lint_wizard", Json::object());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->success);
+    EXPECT_TRUE(error->reports_errors);
+    EXPECT_NE(error->json.find(R"("severity":"error")"), std::string::npos);
+
+    TempDir nowhere;
+    const auto lost = Dispatcher(Environment{std::nullopt, nowhere.path()}).dispatch("lint_wizard", Json());
+    ASSERT_TRUE(lost.has_value());
+    EXPECT_FALSE(lost->success);
+    EXPECT_EQ(lost->json,
+              R"({"errors":["Could not find \"wizard.toml\" in the folder containing this program."]})");
+}
+
+}  // namespace
+}  // namespace tunewright

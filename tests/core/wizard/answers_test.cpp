@@ -1,0 +1,161 @@
+#include "core/wizard/answers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "core/commands.hpp"
+#include "core/base/json_reader.hpp"
+#include "core/test_support.hpp"
+
+namespace tunewright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::TempDir;
+
+std::string wizard_text(const std::string& last_option) {
+    return R"(
+[meta]
+title = "Setup"
+
+[[steps]]
+id = "s"
+question = "S?"
+output = { file = "g.json", path = "S" }
+[[steps.options]]
+id = "a"
+label = "A"
+image = ""
+[[steps.options]]
+id = "b"
+label = "B"
+image = ""
+
+[[steps]]
+id = "t"
+question = "T?"
+output = { file = "g.json", path = "T" }
+show_if = { s = "a" }
+[[steps.options]]
+id = "x"
+label = "X"
+image = ""
+[[steps.options]]
+id = ")" + last_option + R"("
+label = "Y"
+image = ""
+)";
+}
+
+class RememberedAnswersTest : public ::testing::Test {
+protected:
+    TempDir game;
+    Environment env{std::nullopt, game.path()};
+
+    void SetUp() override {
+        game.write("portable.txt", "");
+        game.write("quickforge/wizard.toml", wizard_text("y"));
+    }
+};
+
+TEST_F(RememberedAnswersTest, KeepsTheAnswersOfTheWizardAndRecallsThem) {
+    // Answers of a hidden step are kept; a step or option the wizard does not have is not.
+    const auto remembered = remember_answers(env, {{"s", "b"}, {"t", "y"}, {"u", "x"}, {"s2", "a"}});
+    ASSERT_TRUE(remembered.has_value()) << remembered.error();
+    const Json kept = parse_json(read_bytes(game / "quickforge/wizard_answers.json")).value();
+    EXPECT_EQ(kept["answers"], Json::parse(R"({"s": "b", "t": "y"})"));
+    EXPECT_EQ(kept["title"], "Setup");
+    EXPECT_TRUE(std::regex_match(kept["saved"].get<std::string>(),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
+        << kept["saved"];
+    EXPECT_FALSE(fs::exists(game / "quickforge/wizard_answers.tmp"));
+
+    const Dispatcher dispatcher(env);
+    const auto reply = dispatcher.dispatch("recall_answers", Json::object());
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->success);
+    EXPECT_EQ(reply->json, R"({"answers":{"s":"b","t":"y"},"title":"Setup","saved":)" +
+                               to_compact(Json(kept["saved"])) +
+                               R"(,"current":true,"problem":null})");
+
+    // The wizard changed since: the answers still come back, marked as not current.
+    game.write("quickforge/wizard.toml", wizard_text("z"));
+    const RecalledAnswers stale = recall_answers(env);
+    ASSERT_TRUE(stale.remembered.has_value());
+    EXPECT_EQ(stale.remembered->answers, (Answers{{"s", "b"}, {"t", "y"}}));
+    EXPECT_FALSE(stale.current);
+    EXPECT_FALSE(stale.problem.has_value());
+}
+
+TEST_F(RememberedAnswersTest, NothingKeptOrAnUnreadableFileRecallsNothingAndNeverFails) {
+    const RecalledAnswers none = recall_answers(env);
+    EXPECT_FALSE(none.remembered.has_value());
+    EXPECT_FALSE(none.problem.has_value());
+
+    const fs::path file = game / "quickforge/wizard_answers.json";
+    const struct {
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {"{\"answers\": ", file.string() + ": EOF while parsing a value at line 1 column 12"},
+        {R"({"answers": {"s": 1}, "title": "T", "fingerprint": "f", "saved": "d"})",
+         file.string() + ": invalid type: integer `1`, expected a string at line 1 column 19"},
+        {R"({"answers": {}, "title": "T", "fingerprint": "f"})",
+         file.string() + ": missing field `saved` at line 1 column 49"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        game.write("quickforge/wizard_answers.json", test.text);
+        const RecalledAnswers recalled = recall_answers(env);
+        EXPECT_FALSE(recalled.remembered.has_value());
+        EXPECT_EQ(recalled.problem.value_or("(none)"), test.problem);
+        EXPECT_EQ(to_compact(to_ordered_json(recalled)).substr(0, 46),
+                  R"({"answers":null,"title":null,"saved":null,"cur)");
+    }
+
+    const Environment elsewhere{std::nullopt, game / "quickforge"};
+    fs::remove(game / "portable.txt");
+    const RecalledAnswers lost = recall_answers(elsewhere);
+    EXPECT_FALSE(lost.remembered.has_value());
+    EXPECT_TRUE(lost.problem.has_value());
+    EXPECT_FALSE(remember_answers(elsewhere, {{"s", "a"}}).has_value());
+}
+
+TEST_F(RememberedAnswersTest, RememberingChecksItsArgument) {
+    const Dispatcher dispatcher(env);
+    const auto reply =
+        dispatcher.dispatch("remember_answers", Json::parse(R"({"answers": {"s": ["a"]}})"));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_FALSE(reply->success);
+    EXPECT_EQ(reply->json,
+              R"("invalid args `answers` for command `remember_answers`: answers.s: invalid type: )"
+              R"(sequence, expected a string")");
+    EXPECT_FALSE(fs::exists(game / "quickforge/wizard_answers.json"));
+}
+
+TEST(WizardFingerprint, ChangesWithAnyStepOrOptionIdAndTheirGrouping) {
+    const auto wizard = [](std::vector<std::pair<std::string, std::vector<std::string>>> steps) {
+        Wizard made;
+        for (auto& [id, options] : steps) {
+            Step step;
+            step.id = id;
+            for (const std::string& option : options) {
+                step.options.push_back(WizardOption{.id = option});
+            }
+            made.steps.push_back(std::move(step));
+        }
+        return wizard_fingerprint(made);
+    };
+    const std::string base = wizard({{"s", {"a", "b"}}, {"t", {"c"}}});
+    EXPECT_EQ(base, wizard({{"s", {"a", "b"}}, {"t", {"c"}}}));
+    EXPECT_EQ(base.size(), 64u);
+    EXPECT_NE(base, wizard({{"s", {"a"}}, {"t", {"b", "c"}}}));
+    EXPECT_NE(base, wizard({{"s", {"ab"}}, {"t", {"c"}}}));
+    EXPECT_NE(base, wizard({{"s", {"b", "a"}}, {"t", {"c"}}}));
+    EXPECT_NE(base, wizard({{"st", {"a", "b"}}, {"", {"c"}}}));
+}
+
+}  // namespace
+}  // namespace tunewright
