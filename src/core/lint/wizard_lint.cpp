@@ -13,6 +13,7 @@
 #include "core/lint/catalogue_lint.hpp"
 #include "core/base/text.hpp"
 #include "core/lint/wizard_visibility.hpp"
+#include "core/wizard/special_steps.hpp"
 
 namespace tunewright {
 namespace fs = std::filesystem;
@@ -26,7 +27,6 @@ constexpr std::string_view kPictureExtensions[] = {".png", ".jpg",  ".jpeg", ".g
 constexpr std::string_view kClipExtension = ".webm";
 
 // The step whose pictures the page picks itself, by the HUD layout answered before it.
-constexpr std::string_view kHudScaleStep = "hud_scale";
 
 std::string in_quotes(std::string_view text) {
     // Built in steps: "\"" + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
@@ -336,11 +336,11 @@ private:
             }
             return;
         }
-        if (step(s).id == kHudScaleStep) {
+        if (step(s).id == kHudScaleStepId) {
             for (const std::string& picture : hud_scale_pictures(card.id)) {
                 check_media(s, o, image_place,
                             "the picture " + in_quotes(picture) + " that step " +
-                                in_quotes(kHudScaleStep) + " shows in place of image",
+                                in_quotes(kHudScaleStepId) + " shows in place of image",
                             picture);
             }
             return;
@@ -360,16 +360,17 @@ private:
 
     static bool has_original_layout(const Wizard& wizard) {
         return std::any_of(wizard.steps.begin(), wizard.steps.end(), [](const Step& each) {
-            return each.id == "hud_layout" &&
-                   std::any_of(each.options.begin(), each.options.end(),
-                               [](const WizardOption& card) { return card.id == "original"; });
+            return each.id == kHudLayoutStepId &&
+                   std::any_of(each.options.begin(), each.options.end(), [](const WizardOption& card) {
+                       return card.id == kHudLayoutOriginalOptionId;
+                   });
         });
     }
 
     // The page shows assets/hud_{layout}_{scale}.jpg on this step: the layout is "vanilla" when
     // step hud_layout is answered "original" and "modern" otherwise (also without an answer).
     std::vector<std::string> hud_scale_pictures(const std::string& option_id) const {
-        const std::string scale = option_id == "expanded" ? "expanded" : "original";
+        const std::string scale = option_id == kHudScaleExpandedOptionId ? "expanded" : "original";
         std::vector<std::string> pictures;
         if (has_original_layout_) {
             pictures.push_back("assets/hud_vanilla_" + scale + ".jpg");
