@@ -1,17 +1,18 @@
-// The mod wizard screen: entering it, the option cards of the step on screen with their grid,
-// the progress bar and the footer, choosing with the mouse or the keyboard, Next and Back, and
-// the save with its outcome dialogs. The answers' rules live in wizard_answers.js, the cards'
-// previews in previews.js.
+// The mod wizard screen: entering it, the step on screen with its question, the progress bar and
+// the footer, choosing with the mouse or the keyboard, Next and Back, the save with its outcome
+// dialogs, and the hand-off to the review screen. The answers' rules live in wizard_answers.js,
+// the option cards and their grid in wizard_cards.js.
 (function (root) {
   "use strict";
 
   const page = (root.Tunewright = root.Tunewright || {});
   const { invoke, setWindowTitle, quitApp } = page.bridge;
-  const { byId, appendText, showScreen, showDialog, goMenu, failureText, showFatalError } = page.screens;
+  const { byId, showScreen, showDialog, goMenu, failureText, showFatalError } = page.screens;
   const answersRules = page.wizardAnswers;
   const remembering = page.rememberedAnswers;
-  const { applyPreviewThumbMode, mountOptionPreview, releasePreviewMedia, previewWidescreenConfig } = page.previews;
+  const { previewWidescreenConfig } = page.previews;
   const { gridTarget } = page.arrowMoves;
+  const cards = page.wizardCards;
 
   const state = {
     wizard: null,
@@ -22,10 +23,6 @@
     modConfigDrift: null,
     answers: answersRules.emptyAnswers(),
     currentStepId: null,
-    // Kept across steps and visits, so the keyboard stays where the player left it.
-    focusedCardIndex: 0,
-    // The grid's columns as last laid out, which Up and Down move by.
-    gridColumns: 1,
     // The text of the last failed save; not null puts Next in its Retry state.
     applyError: null,
     applying: false,
@@ -41,7 +38,6 @@
   };
 
   const isGiven = (value) => value !== undefined && value !== null && value !== "";
-  const isNonEmptyText = (value) => typeof value === "string" && value.trim() !== "";
   const textOf = (value) => (value === undefined || value === null ? "" : String(value));
 
   const currentStep = () => answersRules.findStep(state.wizard, state.currentStepId);
@@ -107,17 +103,13 @@
     showScreen("screen-question");
     // The cards were built while the screen was still hidden, where they cannot take the input
     // focus.
-    focusCard(state.focusedCardIndex);
+    cards.focus();
   }
 
-  // Previews keep decoding while their screen is hidden; stop them whenever the player leaves
-  // the wizard.
+  // The cards go with their previews whenever the player leaves the wizard; every visit draws
+  // its cards anew.
   function leaveModsWizard() {
-    const grid = byId("options-grid");
-    releasePreviewMedia(grid);
-    // Cards still waiting for a preview address would otherwise start their clips behind the
-    // menu; every visit draws its cards anew.
-    grid.replaceChildren();
+    cards.clear();
     goMenu();
   }
 
@@ -136,7 +128,12 @@
   function renderStep() {
     const step = currentStep();
     if (!step) return;
-    renderStepCards(step);
+    byId("question-text").textContent = textOf(step.question);
+    cards.show(step, answersRules.visibleOptions(step, state.answers), {
+      answer: answersRules.answerOf(state.answers, step.id),
+      context: previewContext(),
+      remembered: state.remembered,
+    });
     updateRememberedLine();
     updateProgressBar();
     updateModsFooter();
@@ -159,206 +156,15 @@
     renderStep();
   }
 
-  const optionCards = () => [...byId("options-grid").querySelectorAll(":scope > .option-card")];
-
-  function buildOptionCard(step, option, selected) {
-    const card = document.createElement("button");
-    card.type = "button";
-    card.className = selected ? "option-card option-card--selected" : "option-card";
-    card.dataset.optionId = option.id;
-    card.setAttribute("aria-pressed", selected ? "true" : "false");
-    card.tabIndex = -1;
-
-    // Spans styled as blocks keep the card valid markup: a button may hold only phrasing
-    // content.
-    const preview = document.createElement("span");
-    preview.className = "option-card__preview preview-thumb";
-    applyPreviewThumbMode(preview, previewContext(), step, option);
-    if (isNonEmptyText(option.badge)) appendText(preview, "span", "option-card__badge badge", option.badge);
-    card.appendChild(preview);
-    tagRemembered(card, step, option);
-    mountOptionPreview(preview, previewContext(), step, option);
-
-    appendText(card, "span", "option-card__label", textOf(option.label));
-    if (isNonEmptyText(option.description)) {
-      appendText(card, "span", "option-card__description", option.description);
-    }
-    card.addEventListener("click", () => onCardSelected(card));
-    return card;
-  }
-
-  // The "Current" tag on a card whose option was its step's answer at the last Save, after the
-  // card's own badge; taken off a card that no longer is.
-  function tagRemembered(card, step, option) {
-    const preview = card.querySelector(":scope > .option-card__preview");
-    if (!preview) return;
-    const tag = preview.querySelector(":scope > .option-card__current");
-    const wanted = remembering.isRemembered(state.remembered, step, option);
-    if (!wanted) {
-      if (tag) tag.remove();
-      return;
-    }
-    if (tag) return;
-    const badge = preview.querySelector(":scope > .option-card__badge");
-    const added = document.createElement("span");
-    added.className = "option-card__current badge";
-    added.textContent = t("mods.remembered.tag");
-    preview.insertBefore(added, badge ? badge.nextSibling : preview.firstChild);
-  }
-
   // After a Save its answers are the ones kept: the step on screen shows them as current.
   function showRemembered() {
     const step = currentStep();
     if (!step) return;
-    optionCards().forEach((card) => tagRemembered(card, step, answersRules.findOption(step, card.dataset.optionId)));
+    cards.showRemembered(step, state.remembered);
     updateRememberedLine();
   }
 
-  function renderStepCards(step) {
-    byId("question-text").textContent = textOf(step.question);
-    const grid = byId("options-grid");
-    releasePreviewMedia(grid);
-    grid.replaceChildren();
-    const answer = answersRules.answerOf(state.answers, step.id);
-    answersRules
-      .visibleOptions(step, state.answers)
-      .forEach((option) => grid.appendChild(buildOptionCard(step, option, option.id === answer)));
-
-    const cards = optionCards();
-    if (cards.length === 0) {
-      state.focusedCardIndex = 0;
-    } else {
-      const selected = cards.findIndex((card) => card.classList.contains("option-card--selected"));
-      focusCard(selected >= 0 ? selected : state.focusedCardIndex);
-    }
-    applyOptionsGridLayout();
-    // The first measurement may come before the new cards are laid out.
-    root.requestAnimationFrame(applyOptionsGridLayout);
-  }
-
-  // Makes the card at `index` (clamped to the cards on screen) the one the keyboard is on.
-  function focusCard(index) {
-    const cards = optionCards();
-    if (cards.length === 0) return;
-    const wanted = Number.isFinite(index) ? Math.trunc(index) : 0;
-    const clamped = Math.min(Math.max(wanted, 0), cards.length - 1);
-    state.focusedCardIndex = clamped;
-    cards.forEach((card, position) => {
-      card.tabIndex = position === clamped ? 0 : -1;
-    });
-    cards[clamped].focus();
-  }
-
-  // ---------- Grid, progress and footer ----------
-
-  function optionsGridColumns(cardCount, width) {
-    if (cardCount <= 1) return 1;
-    if (cardCount === 2) return 2;
-    if (cardCount === 3) return width >= 640 ? 3 : 2;
-    if (cardCount === 4) return 2;
-    return width >= 900 ? 3 : 2;
-  }
-
-  // The widest card the rule allows, in rem: a card alone is kept narrower than cards side by side.
-  const cardMaxRem = (columns) => (columns <= 1 ? ONE_CARD_MAX_REM : CARD_MAX_REM);
-
-  function optionsGridMaxWidth(columns) {
-    if (columns <= 1) return `${cardMaxRem(columns)}rem`;
-    return `min(100%, calc(${columns} * ${cardMaxRem(columns)}rem + ${columns - 1} * var(--options-gap)))`;
-  }
-
-  // The columns and the card width (px) for `count` cards in a body of `width` × `height` (inside
-  // its padding), `gap` apart. `columns` is what the step's rule asks for; the card width that
-  // rule allows (`cardMax`) follows from it and `rem`, the pixels to the rem. `extra` is the
-  // height of a card besides its preview and `ratio` the preview's width over its height.
-  //
-  // The cards take the largest size at which all of them fit without scrolling: past `cardMax`
-  // where the body has the height (a large display), and with more columns only where that gives
-  // larger cards. Where fitting would make them much smaller than the rule's size (many cards, a
-  // short window), the rule's columns and size stay and the body scrolls (`fits` false).
-  function fitOptionsGrid({ count, columns, width, height, gap, rem, extra, ratio }) {
-    const cardMax = cardMaxRem(columns) * rem;
-    const fitting = (cols) => {
-      const rows = Math.ceil(count / cols);
-      const byWidth = (width - (cols - 1) * gap) / cols;
-      const byHeight = ((height - (rows - 1) * gap) / rows - extra) * ratio;
-      return { columns: cols, cardWidth: Math.max(0, Math.min(byWidth, byHeight)), fits: true };
-    };
-    let best = fitting(columns);
-    for (let cols = columns + 1; cols <= count; cols++) {
-      const candidate = fitting(cols);
-      if (candidate.cardWidth > best.cardWidth) best = candidate;
-    }
-    const ruled = Math.max(0, Math.min((width - (columns - 1) * gap) / columns, cardMax));
-    if (best.cardWidth > 0 && best.cardWidth >= ruled * SMALLEST_FIT) return best;
-    return { columns, cardWidth: ruled, fits: false };
-  }
-
-  // How much smaller than the rule's size cards may get so that a step fits without scrolling.
-  const SMALLEST_FIT = 0.75;
-  // Rounding must never tip a grid that just fits into a scrollbar.
-  const FIT_SLACK_PX = 4;
-  const CARD_MAX_REM = 35;
-  const ONE_CARD_MAX_REM = 28;
-  const PREVIEW_RATIO = Object.freeze({ "preview-thumb--crop": 4 / 3 });
-  const WIDE_RATIO = 16 / 9;
-
-  const px = (value) => Number.parseFloat(value) || 0;
-
-  // What the grid has to fill, measured on the page; null where nothing is laid out (a hidden
-  // screen, or a page without layout).
-  function measureGrid(grid, cards) {
-    const body = grid.parentElement;
-    if (!body || body.clientWidth === 0 || body.clientHeight === 0) return null;
-    const style = root.getComputedStyle(body);
-    const previews = cards.map((card) => card.querySelector(".option-card__preview"));
-    const extra = Math.max(
-      0,
-      ...cards.map((card, index) => card.offsetHeight - (previews[index] ? previews[index].offsetHeight : 0)),
-    );
-    const frame = previews[0] ? [...previews[0].classList].find((name) => PREVIEW_RATIO[name]) : undefined;
-    return {
-      width: body.clientWidth - px(style.paddingLeft) - px(style.paddingRight),
-      height: body.clientHeight - px(style.paddingTop) - px(style.paddingBottom) - FIT_SLACK_PX,
-      gap: px(root.getComputedStyle(grid).columnGap),
-      rem: px(root.getComputedStyle(document.documentElement).fontSize),
-      extra,
-      ratio: frame ? PREVIEW_RATIO[frame] : WIDE_RATIO,
-    };
-  }
-
-  function applyOptionsGridLayout() {
-    const grid = byId("options-grid");
-    const cards = optionCards();
-    const count = cards.length;
-    if (count === 0) return;
-    const parent = grid.parentElement;
-    const width = (parent && parent.clientWidth) || grid.clientWidth || document.documentElement.clientWidth || 0;
-    let columns = optionsGridColumns(count, width);
-    let maxWidth = optionsGridMaxWidth(columns);
-    const measured = measureGrid(grid, cards);
-    if (measured !== null) {
-      const fit = fitOptionsGrid({ count, columns, ...measured });
-      columns = fit.columns;
-      const gridWidth = Math.floor(fit.cardWidth * columns + measured.gap * (columns - 1));
-      maxWidth = `${gridWidth}px`;
-      // The header and the footer line up with the cards.
-      byId("screen-question").style.setProperty("--screen-column", maxWidth);
-    }
-    state.gridColumns = columns;
-    grid.style.setProperty("--options-cols", String(columns));
-    grid.style.setProperty("--options-grid-max", maxWidth);
-  }
-
-  function observeOptionsGrid() {
-    if (typeof root.ResizeObserver !== "function") return;
-    // Deferred to the next frame: the layout changes the grid's own size, which inside the
-    // callback would count as a resize loop. Only the body the grid fills is watched: the grid's
-    // own size follows from it.
-    const observer = new root.ResizeObserver(() => root.requestAnimationFrame(applyOptionsGridLayout));
-    const grid = byId("options-grid");
-    observer.observe(grid.parentElement || grid);
-  }
+  // ---------- Progress and footer ----------
 
   function updateProgressBar() {
     const percent = answersRules.progressPercent(state.wizard, state.answers, currentStep());
@@ -413,10 +219,10 @@
   // A save runs, or a review's reply is awaited: the answers and the step stay as they are.
   const busy = () => state.applying || state.reviewPending !== null;
 
-  function onCardSelected(card) {
+  function onCardChosen(optionId) {
     // What is on screen must stay what was saved, or what the review on its way shows.
-    if (busy() || !card) return;
-    selectOption(card.dataset.optionId);
+    if (busy()) return;
+    selectOption(optionId);
   }
 
   // Steps whose answer changes the previews of the step itself.
@@ -435,15 +241,7 @@
       renderStep();
       return;
     }
-    const answer = answersRules.answerOf(state.answers, step.id);
-    let chosenIndex = -1;
-    optionCards().forEach((card, index) => {
-      const isSelected = card.dataset.optionId === answer;
-      card.classList.toggle("option-card--selected", isSelected);
-      card.setAttribute("aria-pressed", isSelected ? "true" : "false");
-      if (card.dataset.optionId === option.id) chosenIndex = index;
-    });
-    if (chosenIndex >= 0) focusCard(chosenIndex);
+    cards.showChoice(answersRules.answerOf(state.answers, step.id), option.id);
     // The answer may show or hide later steps, which changes the step count.
     updateProgressBar();
     updateModsFooter();
@@ -477,10 +275,6 @@
   }
 
   // ---------- Saving ----------
-
-  function refocusCard() {
-    if (optionCards().length > 0) focusCard(state.focusedCardIndex);
-  }
 
   // The arguments of the Save: apply_outputs takes them, and preview_outputs the same to show
   // what they change.
@@ -533,7 +327,7 @@
         title: t("dialogs.modSettingsFailed.title"),
         body: tHtml("dialogs.modSettingsFailed.body", { error: state.applyError }),
         // The usual single OK, which also hands the keyboard back to the cards.
-        buttons: [{ label: t("common.ok"), primary: true, onClick: refocusCard }],
+        buttons: [{ label: t("common.ok"), primary: true, onClick: () => cards.focus() }],
       });
     } finally {
       state.applying = false;
@@ -576,8 +370,8 @@
       moveBesideButton(focused, SIDEWAYS[action]);
       return true;
     }
-    const cards = optionCards();
-    if (cardAction !== undefined && cards.length === 0) return false;
+    const shown = cards.all();
+    if (cardAction !== undefined && shown.length === 0) return false;
     // Enter on a focused button outside the grid presses that button, as the player sees it
     // highlighted.
     if (cardAction === "choose" && event && event.target !== null && FOOTER_BUTTONS.some((id) => event.target === byId(id))) {
@@ -588,7 +382,7 @@
     if (busy()) return true;
     if (stepAction === "back") goModsBack();
     else if (stepAction === "forward") goModsNext();
-    else moveOnCards(cardAction, cards);
+    else moveOnCards(cardAction, shown);
     return true;
   }
 
@@ -602,36 +396,36 @@
     row[Math.min(Math.max(at + delta, 0), row.length - 1)].focus();
   }
 
-  function moveOnCards(cardAction, cards) {
-    const index = state.focusedCardIndex;
+  function moveOnCards(cardAction, shown) {
+    const index = cards.focusedIndex();
     if (cardAction === "previous") {
       if (index <= 0) goModsBack();
-      else focusCard(index - 1);
+      else cards.focus(index - 1);
     } else if (cardAction === "next") {
-      if (index >= cards.length - 1) goModsNext();
-      else focusCard(index + 1);
+      if (index >= shown.length - 1) goModsNext();
+      else cards.focus(index + 1);
     } else if (cardAction === "up" || cardAction === "down") {
-      moveVertically(cardAction, cards);
+      moveVertically(cardAction, shown);
     } else {
-      onCardSelected(cards[Math.min(Math.max(index, 0), cards.length - 1)]);
+      onCardChosen(shown[Math.min(Math.max(index, 0), shown.length - 1)].dataset.optionId);
     }
   }
 
   // Up from the top row reaches "Use my current setup", Down from the bottom row "Review
   // changes", where they show; from either the other way leads back to the cards.
-  function moveVertically(direction, cards) {
+  function moveVertically(direction, shown) {
     const focused = document.activeElement;
     const above = byId("use-remembered-button");
     const below = byId("review-button");
     if ((focused === above && direction === "down") || (focused === below && direction === "up")) {
-      focusCard(state.focusedCardIndex);
+      cards.focus();
       return;
     }
     if (focused === above || focused === below) return;
-    const index = Math.min(Math.max(state.focusedCardIndex, 0), cards.length - 1);
-    const target = gridTarget(index, cards.length, state.gridColumns, direction);
+    const index = Math.min(Math.max(cards.focusedIndex(), 0), shown.length - 1);
+    const target = gridTarget(index, shown.length, cards.columns(), direction);
     if (target !== null) {
-      focusCard(target);
+      cards.focus(target);
       return;
     }
     const outside = direction === "up" ? above : below;
@@ -672,7 +466,7 @@
   function returnFromReview() {
     state.reviewed = null;
     showScreen("screen-question");
-    focusCard(state.focusedCardIndex);
+    cards.focus();
   }
 
   // Save from the review sends what the review showed. The outcome shows over the last step, as
@@ -701,7 +495,7 @@
     });
     byId("use-remembered-button").addEventListener("click", () => useRememberedAnswers());
     page.navigation.register("screen-question", navigate);
-    observeOptionsGrid();
+    cards.init({ choose: onCardChosen });
   }
 
   page.wizardScreen = Object.freeze({
@@ -712,10 +506,6 @@
     reviewReplied,
     returnFromReview,
     saveFromReview,
-    applyOptionsGridLayout,
-    optionsGridColumns,
-    optionsGridMaxWidth,
-    fitOptionsGrid,
     footerState,
   });
   if (typeof module === "object" && module.exports) module.exports = page.wizardScreen;

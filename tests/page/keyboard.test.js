@@ -6,7 +6,7 @@
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { BOOTSTRAP_OK, baseScreenClasses, callNames, focusedLabel, loadPage, pressKey, settle } = require("./page_harness");
-const { demoWizard, goToStep, openWizard, clickCard, cardsOf, shownStep, option, step } = require("./wizard_fixture");
+const { demoWizard, goToStep, gridResizer, openWizard, clickCard, cardsOf, shownStep, option, step } = require("./wizard_fixture");
 const { demoView, dialogInfo, isDirty, keyCapOf, keyTextOf, openControls, pressCode, resetOf, viewOf } = require("./controls_fixture");
 
 const invoked = (bridge, command) => bridge.calls.filter((call) => call.name === "invoke" && call.args[0] === command);
@@ -212,14 +212,17 @@ describe("the error screen", () => {
 });
 
 describe("the card grid", () => {
-  // Seven cards; the grid is made 1000 pixels wide, which lays them out in three columns.
+  // Seven cards in a grid `width` pixels wide; 1000 lays them out in three columns.
+  async function resizeGrid(opened, width) {
+    const body = byId(opened.document, "options-grid").parentElement;
+    await opened.resizer.resize(opened.window, () => Object.defineProperty(body, "clientWidth", { value: width, configurable: true }));
+  }
   async function sevenCards() {
     const wizard = demoWizard();
     wizard.steps = [step("colour", Array.from({ length: 7 }, (_, n) => option("colour", `c${n}`)))];
-    const opened = await openWizard(wizard);
-    const grid = byId(opened.document, "options-grid");
-    Object.defineProperty(grid.parentElement, "clientWidth", { value: 1000, configurable: true });
-    opened.page.wizardScreen.applyOptionsGridLayout();
+    const resizer = gridResizer();
+    const opened = { ...(await openWizard(wizard, { beforeScripts: resizer.beforeScripts })), resizer };
+    await resizeGrid(opened, 1000);
     return opened;
   }
   const focusedCard = (document) => cardsOf(document).indexOf(document.activeElement);
@@ -235,9 +238,9 @@ describe("the card grid", () => {
   });
 
   test("Up and Down go by the new column count after the window changes width", async () => {
-    const { window, document, page } = await sevenCards();
-    Object.defineProperty(byId(document, "options-grid").parentElement, "clientWidth", { value: 800, configurable: true });
-    page.wizardScreen.applyOptionsGridLayout();
+    const opened = await sevenCards();
+    const { window, document } = opened;
+    await resizeGrid(opened, 800);
     pressKey(window, "ArrowDown");
     assert.equal(focusedCard(document), 2);
   });

@@ -16,8 +16,10 @@ const {
   demoWizard,
   footer,
   goToStep,
+  gridResizer,
   openWizard,
   option,
+  resolvedWidth,
   selectedIds,
   shownStep,
   step,
@@ -65,89 +67,7 @@ function wizardOfSteps(...counts) {
   return wizard;
 }
 
-// The grid's largest width in pixels, as the style sheet resolves `value` at 16px to the rem,
-// the 24px gap between cards and a container `container` pixels wide.
-function resolvedWidth(value, container) {
-  const expression = value
-    .replace(/var\(--options-gap\)/g, "24")
-    .replace(/(\d+(?:\.\d+)?)rem/g, (_, rems) => String(Number(rems) * 16))
-    .replace(/100%/g, String(container))
-    .replace(/min\(/g, "Math.min(")
-    .replace(/calc\(/g, "(");
-  assert.match(expression, /^[\d\s.+*(),]*$|^[\d\s.+*(),]*Math\.min[\d\s.+*(),]*$/, value);
-  return Function(`"use strict"; return ${expression};`)();
-}
-
 describe("grid layout", () => {
-  const columns = [
-    [0, 2000, 1],
-    [1, 2000, 1],
-    [2, 300, 2],
-    [3, 640, 3],
-    [3, 639, 2],
-    [4, 2000, 2],
-    [5, 900, 3],
-    [7, 900, 3],
-    [7, 899, 2],
-    [12, 1280, 3],
-  ];
-  for (const [count, width, expected] of columns) {
-    test(`${count} cards at ${width}px -> ${expected} columns`, () => {
-      assert.equal(wizardScreen.optionsGridColumns(count, width), expected);
-    });
-  }
-
-  // [columns, container px, grid at most px]: 28rem for one column, else 35rem a column and
-  // the gaps between them, never wider than the container.
-  const widths = [
-    [1, 2000, 448],
-    [2, 2000, 1144],
-    [3, 2000, 1728],
-    [3, 1000, 1000],
-    [2, 800, 800],
-  ];
-  for (const [count, container, expected] of widths) {
-    test(`${count} columns in ${container}px -> at most ${expected}px`, () => {
-      assert.equal(resolvedWidth(wizardScreen.optionsGridMaxWidth(count), container), expected);
-    });
-  }
-
-  // Measured on a real window: the body inside its padding, the gap, the pixels to the rem, the
-  // card's text below its preview, and the preview's shape. 1280 × 960 and 900 × 640 at 16px to
-  // the rem, 1920 × 1080 and 2560 × 1080 at 20.25px, 2560 × 1440 and a 3440 × 1440 ultra-wide at
-  // 24px. The rule allows a card 35rem beside others (560px at 16px to the rem), 28rem alone.
-  const at1280 = { width: 1216, height: 760, gap: 24, rem: 16, extra: 113 };
-  const at900 = { width: 836, height: 441, gap: 24, rem: 16, extra: 130 };
-  const at1920 = { width: 1839, height: 829, gap: 30.375, rem: 20.25, extra: 143 };
-  const at2560 = { width: 2464, height: 1150, gap: 36, rem: 24, extra: 170 };
-  const at3440 = { width: 3344, height: 1150, gap: 36, rem: 24, extra: 170 };
-  const at2560x1080 = { ...at1920, width: 2479 };
-  const WIDE = 16 / 9;
-  const FOUR_THREE = 4 / 3;
-  // [name, window, cards, the rule's columns, preview shape, expected { columns, cardWidth, fits }]
-  const fits = [
-    ["two wide cards at 1280 × 960 take the body's width", at1280, 2, 2, WIDE, { columns: 2, cardWidth: 596, fits: true }],
-    ["three 4:3 cards at 1280 × 960, as before", at1280, 3, 3, FOUR_THREE, { columns: 3, cardWidth: 389.33, fits: true }],
-    ["four 4:3 cards at 1280 × 960 keep 35rem and scroll, as before", at1280, 4, 2, FOUR_THREE, { columns: 2, cardWidth: 560, fits: false }],
-    ["three cards at 900 × 640 share the width", at900, 3, 3, WIDE, { columns: 3, cardWidth: 262.67, fits: true }],
-    // The height allows (441 - 130) × 4/3 = 414.67px, within 75% of the lone card's 28rem (448px).
-    ["a lone 4:3 card at 900 × 640 fits the height", at900, 1, 1, FOUR_THREE, { columns: 1, cardWidth: 414.67, fits: true }],
-    // A short window: (300 - 130) × 4/3 = 226.67px is under 75% of 448px, so 448px and a scroll.
-    ["a lone 4:3 card in a short window keeps 28rem and scrolls", { ...at900, height: 300 }, 1, 1, FOUR_THREE, { columns: 1, cardWidth: 448, fits: false }],
-    ["two wide cards at 2560 × 1440 grow past 35rem to the width", at2560, 2, 2, WIDE, { columns: 2, cardWidth: 1214, fits: true }],
-    ["two 4:3 cards at 1920 × 1080 grow past 35rem to the width", at1920, 2, 2, FOUR_THREE, { columns: 2, cardWidth: 904.31, fits: true }],
-    ["two 4:3 cards at 2560 × 1080 grow until the height is used", at2560x1080, 2, 2, FOUR_THREE, { columns: 2, cardWidth: 914.67, fits: true }],
-    ["four 4:3 cards at 1920 × 1080: a row of four would be too small, two columns scroll", at1920, 4, 2, FOUR_THREE, { columns: 2, cardWidth: 708.75, fits: false }],
-    ["four wide cards on an ultra-wide window: one row of four instead of two rows that scroll", at3440, 4, 2, WIDE, { columns: 4, cardWidth: 809, fits: true }],
-    ["seven 4:3 cards at 1280 × 960 stay in three columns and scroll", at1280, 7, 3, FOUR_THREE, { columns: 3, cardWidth: 389.33, fits: false }],
-  ];
-  for (const [name, size, count, columns, ratio, expected] of fits) {
-    test(`fitOptionsGrid: ${name}`, () => {
-      const fit = wizardScreen.fitOptionsGrid({ count, columns, ratio, ...size });
-      assert.deepEqual({ ...fit, cardWidth: Math.round(fit.cardWidth * 100) / 100 }, expected);
-    });
-  }
-
   function setWidth(element, width) {
     Object.defineProperty(element, "clientWidth", { value: width, configurable: true });
   }
@@ -164,23 +84,27 @@ describe("grid layout", () => {
   ];
   for (const [count, parentWidth, gridWidth, documentWidth, expected] of layouts) {
     test(`${count} cards, widths ${parentWidth}/${gridWidth}/${documentWidth} -> ${expected} columns`, async () => {
-      const { document, page } = await openWizard(wizardOfSteps(count));
+      const resizer = gridResizer();
+      const { window, document } = await openWizard(wizardOfSteps(count), { beforeScripts: resizer.beforeScripts });
       const grid = document.getElementById("options-grid");
-      setWidth(grid.parentElement, parentWidth);
-      setWidth(grid, gridWidth);
-      setWidth(document.documentElement, documentWidth);
-      page.wizardScreen.applyOptionsGridLayout();
+      await resizer.resize(window, () => {
+        setWidth(grid.parentElement, parentWidth);
+        setWidth(grid, gridWidth);
+        setWidth(document.documentElement, documentWidth);
+      });
       assert.equal(grid.style.getPropertyValue("--options-cols"), String(expected));
       assert.equal(resolvedWidth(grid.style.getPropertyValue("--options-grid-max"), 5000), expected * 560 + (expected - 1) * 24);
     });
   }
 
   test("leaves an empty grid alone", async () => {
-    const { document, page } = await openWizard(wizardOfSteps(7));
+    const resizer = gridResizer();
+    const { window, document } = await openWizard(wizardOfSteps(7), { beforeScripts: resizer.beforeScripts });
     const grid = document.getElementById("options-grid");
-    grid.replaceChildren();
-    grid.style.removeProperty("--options-cols");
-    page.wizardScreen.applyOptionsGridLayout();
+    await resizer.resize(window, () => {
+      grid.replaceChildren();
+      grid.style.removeProperty("--options-cols");
+    });
     assert.equal(grid.style.getPropertyValue("--options-cols"), "");
   });
 

@@ -2,6 +2,7 @@
 
 // Wizards in the shape load_wizard hands to the page, and a page opened on one.
 
+const assert = require("node:assert/strict");
 const { BOOTSTRAP_OK, loadPage, settle } = require("./page_harness");
 
 function option(stepId, id, extra = {}) {
@@ -152,6 +153,45 @@ const DEMO_PICKS = Object.freeze([
   ["cheats", "on"],
 ]);
 
+// The grid's largest width in pixels, as the style sheet resolves `value` at 16px to the rem,
+// the 24px gap between cards and a container `container` pixels wide.
+function resolvedWidth(value, container) {
+  const expression = value
+    .replace(/var\(--options-gap\)/g, "24")
+    .replace(/(\d+(?:\.\d+)?)rem/g, (_, rems) => String(Number(rems) * 16))
+    .replace(/100%/g, String(container))
+    .replace(/min\(/g, "Math.min(")
+    .replace(/calc\(/g, "(");
+  assert.match(expression, /^[\d\s.+*(),]*$|^[\d\s.+*(),]*Math\.min[\d\s.+*(),]*$/, value);
+  return Function(`"use strict"; return ${expression};`)();
+}
+
+// jsdom lays nothing out and has no ResizeObserver. Given to openWizard as `beforeScripts`, this
+// stand-in lets a test change sizes (`change`) once the step on screen has been laid out, and
+// then say so as the window would; `resize` waits for the frame the page lays the grid out on.
+function gridResizer() {
+  const callbacks = [];
+  const nextFrame = (window) => new Promise((resolve) => window.requestAnimationFrame(() => setTimeout(resolve, 0)));
+  return {
+    beforeScripts(window) {
+      window.ResizeObserver = class {
+        constructor(callback) {
+          callbacks.push(callback);
+        }
+        observe() {}
+        unobserve() {}
+        disconnect() {}
+      };
+    },
+    async resize(window, change) {
+      await nextFrame(window);
+      change();
+      callbacks.forEach((callback) => callback([]));
+      await nextFrame(window);
+    },
+  };
+}
+
 // Answers the steps before `stepId` as `picks` does, which brings `stepId` on screen.
 async function goToStep(document, stepId, picks = DEMO_PICKS) {
   const until = picks.findIndex(([id]) => id === stepId);
@@ -169,8 +209,10 @@ module.exports = {
   demoWizard,
   footer,
   goToStep,
+  gridResizer,
   openWizard,
   option,
+  resolvedWidth,
   selectedIds,
   shownStep,
   step,
