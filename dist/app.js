@@ -34,7 +34,6 @@
     page.wizardScreen.init();
     page.reviewScreen.init();
     page.controlsScreen.init();
-    page.keyCapture.init();
     page.restoreScreen.init();
     page.gamepadInput.init();
     try {

@@ -10,6 +10,7 @@
   const { byId, appendText, showScreen, focusScreen, showDialog, goMenu, failureText, showFatalError } = page.screens;
   const rules = page.controlsBindings;
   const { rowsTarget } = page.arrowMoves;
+  const keyCapture = page.keyCapture;
 
   const state = {
     // The last view load_controls gave, or null before the first.
@@ -102,7 +103,7 @@
     const reserved = Array.isArray(view.reserved) ? view.reserved : [];
     state.reserved = new Set(reserved.map((entry) => entry.scancode));
     state.reservedByScancode = new Map(reserved.map((entry) => [entry.scancode, entry]));
-    page.keyCapture.forget();
+    keyCapture.forget();
     renderActionsList();
     showScreen("screen-controls");
     if (isGiven(view.keybinds_error)) {
@@ -186,7 +187,7 @@
     } else {
       text = scancodeDisplayName(scancode);
     }
-    if (page.keyCapture.capturingSlot() === action.slot) classes.push("keycap--armed");
+    if (keyCapture.capturingSlot() === action.slot) classes.push("keycap--armed");
     const clashes = rules.actionHasConflict(viewActions(), state.bindings, state.reserved, action);
     if (clashes) classes.push("keycap--conflict");
     cap.className = classes.join(" ");
@@ -194,7 +195,7 @@
     cap.title = clashes ? `${t("controls.keycap.clickToSet")}\n${clashNote(action, scancode)}` : t("controls.keycap.clickToSet");
     cap.style.setProperty("--keylen", String([...text].length));
     cap.dataset.slot = String(action.slot);
-    cap.addEventListener("click", () => page.keyCapture.startRebind(action));
+    cap.addEventListener("click", () => keyCapture.startRebind(action));
     return cap;
   }
 
@@ -428,15 +429,9 @@
       saveBindings();
     });
     page.navigation.register("screen-controls", navigate);
+    keyCapture.init({ editing, setBindings, redraw: renderActionsList, focusKeyCap });
   }
 
-  page.controlsScreen = Object.freeze({
-    init,
-    enterControlsFlow,
-    editing,
-    setBindings,
-    renderActionsList,
-    focusKeyCap,
-  });
+  page.controlsScreen = Object.freeze({ init, enterControlsFlow });
   if (typeof module === "object" && module.exports) module.exports = page.controlsScreen;
 })(typeof window !== "undefined" ? window : globalThis);

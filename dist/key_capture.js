@@ -1,14 +1,14 @@
 // Capturing a new key for one action of the controls screen: the "Press any key" dialog, keys
 // read by their physical code, reserved and unknown keys refused with the reason, and a key that
 // another action has resolved by Swap or Unbind. Every change goes to the controls screen's
-// bindings, which stay unsaved until its Save.
+// bindings, which stay unsaved until its Save; the screen hands over what it edits when it
+// installs the capture.
 (function (root) {
   "use strict";
 
   const page = (root.Tunewright = root.Tunewright || {});
   const { showDialog, closeDialog, dialogName } = page.screens;
   const rules = page.controlsBindings;
-  const screen = () => page.controlsScreen;
 
   const CAPTURE_DIALOG = "setKey";
   const isGiven = (value) => value !== undefined && value !== null && value !== "";
@@ -19,6 +19,9 @@
   let rebindSlot = null;
   // The clash waiting for the player's choice: { slot, scancode, otherSlot }, or null.
   let pendingConflict = null;
+  // The controls screen's side, given to init: `editing()` (the actions, the keys being edited
+  // and the reserved keys), `setBindings(bindings)`, `redraw()` and `focusKeyCap(slot)`.
+  let screen = null;
 
   // The slot whose key the capture dialog is waiting for, or null.
   const capturingSlot = () => (dialogName() === CAPTURE_DIALOG ? rebindSlot : null);
@@ -42,15 +45,15 @@
       buttons: [{ label: t("common.cancel"), cancel: true, onClick: cancelRebind }],
     });
     // Marks the key cap as waiting.
-    screen().renderActionsList();
+    screen.redraw();
   }
 
   function cancelRebind() {
     const slot = rebindSlot;
     forget();
     closeDialog();
-    screen().renderActionsList();
-    screen().focusKeyCap(slot);
+    screen.redraw();
+    screen.focusKeyCap(slot);
   }
 
   function finishRebind(scancode) {
@@ -59,7 +62,7 @@
       return;
     }
     const value = Number(scancode);
-    const { actions, bindings, reserved } = screen().editing();
+    const { actions, bindings, reserved } = screen.editing();
     if (value !== 0 && reserved.has(value)) {
       showReservedDialog(value);
       return;
@@ -74,13 +77,13 @@
     const slot = rebindSlot;
     rebindSlot = null;
     closeDialog();
-    screen().setBindings(rules.bindKey(bindings, slot, value));
-    screen().focusKeyCap(slot);
+    screen.setBindings(rules.bindKey(bindings, slot, value));
+    screen.focusKeyCap(slot);
   }
 
   function showReservedDialog(scancode, keyName) {
     const name = isGiven(keyName) ? String(keyName) : scancodeDisplayName(scancode);
-    const { reservedByScancode } = screen().editing();
+    const { reservedByScancode } = screen.editing();
     const entry = scancode === null || scancode === undefined ? undefined : reservedByScancode.get(scancode);
     const body =
       entry && isGiven(entry.n64_button)
@@ -93,17 +96,17 @@
       buttons: [{ label: t("common.ok"), primary: true, onClick: resumeRebind }],
     });
     // The key cap stops looking armed while nothing is being captured.
-    screen().renderActionsList();
+    screen.redraw();
   }
 
   function resumeRebind() {
-    const action = rebindSlot === null ? null : rules.findActionBySlot(screen().editing().actions, rebindSlot);
+    const action = rebindSlot === null ? null : rules.findActionBySlot(screen.editing().actions, rebindSlot);
     if (action) startRebind(action);
     else cancelRebind();
   }
 
   function showConflictDialog(found, scancode) {
-    const holder = rules.findActionBySlot(screen().editing().actions, found.slot) || found;
+    const holder = rules.findActionBySlot(screen.editing().actions, found.slot) || found;
     pendingConflict = { slot: rebindSlot, scancode, otherSlot: holder.slot };
     const label = textOf(holder.label);
     showDialog({
@@ -120,7 +123,7 @@
         { label: t("common.cancel"), cancel: true, onClick: cancelConflict },
       ],
     });
-    screen().renderActionsList();
+    screen.redraw();
   }
 
   // Swap or Unbind: `resolve` gives the bindings with the clash settled.
@@ -131,8 +134,8 @@
       return;
     }
     forget();
-    screen().setBindings(resolve(screen().editing(), clash));
-    screen().focusKeyCap(clash.slot);
+    screen.setBindings(resolve(screen.editing(), clash));
+    screen.focusKeyCap(clash.slot);
   }
 
   const swapKeys = ({ actions, bindings }, clash) => rules.swapKeys(actions, bindings, clash);
@@ -141,8 +144,8 @@
   function cancelConflict() {
     const slot = pendingConflict ? pendingConflict.slot : rebindSlot;
     forget();
-    screen().renderActionsList();
-    screen().focusKeyCap(slot);
+    screen.redraw();
+    screen.focusKeyCap(slot);
   }
 
   // Runs before every other key handler of the page (capture phase on the document) and
@@ -168,10 +171,12 @@
 
   let ready = false;
 
-  // Installs the capture once, however often it is asked.
-  function init() {
+  // Installs the capture for the controls screen (`host`, as `screen` above) once, however
+  // often it is asked.
+  function init(host) {
     if (ready) return;
     ready = true;
+    screen = host;
     document.addEventListener("keydown", onRebindKey, true);
   }
 

@@ -137,6 +137,8 @@ async function loadPage(bridgeOptions = {}) {
   if (bridgeOptions.beforeScripts) bridgeOptions.beforeScripts(window);
   for (const src of scriptSources(window.document)) {
     window.eval(fs.readFileSync(path.join(DIST, src), "utf8"));
+    // What a test looks at after each script (what it published).
+    if (bridgeOptions.afterScript) bridgeOptions.afterScript(window, src);
   }
   await settle();
   return { dom, window, document: window.document, page: window.Tunewright, bridge, mediaCalls };

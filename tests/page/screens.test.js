@@ -74,15 +74,6 @@ describe("page markup", () => {
     ]);
   });
 
-  test("each of the page's own scripts registers one namespace, named after its file", async () => {
-    const { window } = await loadPage();
-    const camel = (file) => file.replace(/\.js$/, "").replace(/_(\w)/g, (_, letter) => letter.toUpperCase());
-    const modules = pageFiles()
-      .map((file) => file.name)
-      .filter((name) => name.endsWith(".js") && !["strings.js", "scancode.js", "app.js"].includes(name));
-    assert.deepEqual(Object.keys(window.Tunewright), modules.map(camel));
-  });
-
   test("before start-up has answered, no dialog is open and nothing is drawn", async () => {
     const { window, document } = await loadPage({ commands: { bootstrap_runtime: () => new Promise(() => {}) } });
     assert.equal(window.Tunewright.screens.dialogName(), null);

@@ -1,0 +1,142 @@
+"use strict";
+
+// The page's scripts as a whole: what each one publishes, that each calls only scripts loaded
+// before it, and that the architecture's table of page files says what they are.
+
+const { test, describe, before } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { loadPage } = require("./page_harness");
+const { DIST, pageFiles } = require("./page_modules");
+
+const ARCHITECTURE = path.join(__dirname, "..", "..", "docs", "architecture.md");
+
+const scripts = () =>
+  pageFiles()
+    .map((file) => file.name)
+    .filter((name) => name.endsWith(".js"));
+// A use of a namespace: page.<name> (page being the script's name for window.Tunewright) or
+// Tunewright.<name>.
+const NAMESPACE_USE = /\b(?:page|Tunewright)\s*\.\s*(\w+)/g;
+const camel = (file) => file.replace(/\.js$/, "").replace(/_(\w)/g, (_, letter) => letter.toUpperCase());
+
+// A script's code without its comments: whole comment lines, and comments after code that start
+// with " // ". What a comment names is no call.
+function codeOf(name) {
+  return fs
+    .readFileSync(path.join(DIST, name), "utf8")
+    .split("\n")
+    .filter((line) => !/^\s*\/\//.test(line))
+    .map((line) => line.replace(/\s\/\/\s.*$/, ""))
+    .join("\n");
+}
+
+// The rows of the architecture's table of page files: file -> what it owns.
+function architectureTable() {
+  const rows = new Map();
+  for (const line of fs.readFileSync(ARCHITECTURE, "utf8").split("\n")) {
+    const row = /^\| `([a-z_]+\.js)` \| (.+) \|$/.exec(line);
+    if (row) {
+      assert.equal(rows.has(row[1]), false, `${row[1]} has two rows`);
+      rows.set(row[1], row[2]);
+    }
+  }
+  return rows;
+}
+
+// What each script added to the window as the page loads them in order: its new globals and its
+// new namespaces under Tunewright.
+let published;
+before(async () => {
+  published = new Map();
+  let globals = null;
+  let namespaces = [];
+  await loadPage({
+    beforeScripts: (window) => {
+      globals = new Set(Object.getOwnPropertyNames(window));
+    },
+    afterScript: (window, src) => {
+      const nowGlobals = Object.getOwnPropertyNames(window);
+      const nowNamespaces = Object.keys(window.Tunewright || {});
+      published.set(src, {
+        globals: nowGlobals.filter((name) => !globals.has(name)).sort(),
+        namespaces: nowNamespaces.filter((name) => !namespaces.includes(name)),
+      });
+      globals = new Set(nowGlobals);
+      namespaces = nowNamespaces;
+    },
+  });
+});
+
+describe("what each script publishes", () => {
+  // The two tables every other script reads as plain globals, and the start, which only runs.
+  const OWN_GLOBALS = {
+    "strings.js": ["CONTROLS_LAYOUT", "WIZARD_STRINGS", "applyStaticUi", "escapeHtml", "resolveString", "t", "tHtml"],
+    "scancode.js": ["CODE_TO_SCANCODE", "SCANCODE_TO_CODE", "codeToScancode", "scancodeDisplayName"],
+    "app.js": [],
+  };
+
+  test("the page loads every script it lists", () => {
+    assert.deepEqual([...published.keys()], scripts());
+  });
+
+  const firstWithNamespace = scripts().find((name) => !Object.hasOwn(OWN_GLOBALS, name));
+  for (const name of scripts()) {
+    const expected = Object.hasOwn(OWN_GLOBALS, name)
+      ? { globals: OWN_GLOBALS[name], namespaces: [] }
+      : // The first namespace also brings the Tunewright object itself.
+        { globals: name === firstWithNamespace ? ["Tunewright"] : [], namespaces: [camel(name)] };
+    const words = expected.namespaces.length > 0 ? `the namespace ${expected.namespaces[0]}` : `${expected.globals.length} globals`;
+    test(`${name}: ${words}`, () => {
+      assert.deepEqual(published.get(name), expected);
+    });
+  }
+});
+
+describe("load order", () => {
+  // Every use of the page's namespaces goes through `page` (the script's name for
+  // window.Tunewright) or Tunewright itself, by a dotted name: so the dotted names are all the
+  // uses there are.
+  const ALIAS_USE = /\bpage\b(?!\s*\.\s*\w)/g;
+  const ALIAS_DECLARATION = /const page = \(?root\.Tunewright\b/;
+
+  test("every script names the namespaces only by their dotted names", () => {
+    for (const name of scripts()) {
+      const code = codeOf(name);
+      const bare = [...code.matchAll(ALIAS_USE)].length;
+      const declared = ALIAS_DECLARATION.test(code) ? 1 : 0;
+      assert.equal(bare, declared, `${name}: "page" used other than as page.<namespace>`);
+    }
+  });
+
+  test("each script calls only namespaces and globals of scripts loaded before it, or its own", () => {
+    const order = scripts();
+    const owner = new Map();
+    order.forEach((name) => {
+      for (const namespace of published.get(name).namespaces) owner.set(namespace, name);
+    });
+    const later = [];
+    order.forEach((name, index) => {
+      const code = codeOf(name);
+      for (const [, namespace] of code.matchAll(NAMESPACE_USE)) {
+        const from = owner.get(namespace);
+        if (from === undefined) later.push(`${name}: no script registers ${namespace}`);
+        else if (order.indexOf(from) > index) later.push(`${name} calls ${namespace} of ${from}, loaded later`);
+      }
+      for (const [laterIndex, other] of order.entries()) {
+        if (laterIndex <= index) continue;
+        for (const global of published.get(other).globals.filter((global) => global !== "Tunewright")) {
+          if (new RegExp(`\\b${global}\\b`).test(code)) later.push(`${name} uses ${global} of ${other}, loaded later`);
+        }
+      }
+    });
+    assert.deepEqual([...new Set(later)], []);
+  });
+});
+
+describe("the architecture's table of page files", () => {
+  test("has one row for every script of the page and no other", () => {
+    assert.deepEqual([...architectureTable().keys()].sort(), scripts().sort());
+  });
+});
