@@ -19,6 +19,15 @@
   const PREVIEW_STILL_SEEK_RATIO = 0.5;
   const DEFAULT_WIDESCREEN_PREVIEW_STEP_ID = "aspect_ratio";
   const DEFAULT_WIDESCREEN_PREVIEW_OPTION_ID = "widescreen";
+  // The HUD step, whose cards show the pack's own HUD pictures, the layout step whose answer picks
+  // their set, and the options that name a picture. The back end names them too
+  // (src/core/wizard/special_steps.hpp), and a page test holds the two to the same names.
+  const HUD_STEPS = Object.freeze({
+    scaleStepId: "hud_scale",
+    layoutStepId: "hud_layout",
+    layoutOriginalOptionId: "original",
+    scaleExpandedOptionId: "expanded",
+  });
 
   const FRAME_CROP = "preview-thumb--crop";
   const FRAME_WIDESCREEN = "preview-thumb--widescreen";
@@ -60,9 +69,10 @@
 
   // The HUD pictures are one set of four, picked by the layout chosen on the step before.
   function previewImagePath(context, step, option) {
-    if (step.id === "hud_scale") {
-      const layout = answerOf(context.answers, "hud_layout") === "original" ? "vanilla" : "modern";
-      const scale = option.id === "expanded" ? "expanded" : "original";
+    if (step.id === HUD_STEPS.scaleStepId) {
+      const originalLayout = answerOf(context.answers, HUD_STEPS.layoutStepId) === HUD_STEPS.layoutOriginalOptionId;
+      const layout = originalLayout ? "vanilla" : "modern";
+      const scale = option.id === HUD_STEPS.scaleExpandedOptionId ? "expanded" : "original";
       return `assets/hud_${layout}_${scale}.jpg`;
     }
     return typeof option.image === "string" ? option.image : "";
@@ -212,6 +222,7 @@
   }
 
   page.previews = Object.freeze({
+    HUD_STEPS,
     isVideoPath,
     previewWidescreenConfig,
     resolvePreviewThumbClass,

@@ -10,7 +10,7 @@
   const { byId, showScreen, showDialog, goMenu, failureText, showFatalError } = page.screens;
   const answersRules = page.wizardAnswers;
   const remembering = page.rememberedAnswers;
-  const { previewWidescreenConfig } = page.previews;
+  const { previewWidescreenConfig, HUD_STEPS } = page.previews;
   const { gridTarget } = page.arrowMoves;
   const cards = page.wizardCards;
 
@@ -228,7 +228,7 @@
   // Steps whose answer changes the previews of the step itself.
   function rerendersOnChoice(step) {
     const widescreenStep = previewWidescreenConfig(state.wizard && state.wizard.meta).stepId;
-    return step.id === "hud_layout" || step.id === "hud_scale" || step.id === widescreenStep;
+    return step.id === HUD_STEPS.layoutStepId || step.id === HUD_STEPS.scaleStepId || step.id === widescreenStep;
   }
 
   function selectOption(optionId) {

@@ -2,6 +2,8 @@
 
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
 const { deferred, loadPage, settle } = require("./page_harness");
 const { pageModules } = require("./page_modules");
 const { cardsOf, clickCard, demoWizard, openWizard, option, step } = require("./wizard_fixture");
@@ -142,6 +144,26 @@ describe("framing", () => {
     clickCard(document, "standard");
     document.getElementById("next-button").click();
     assert.deepEqual(frames(), ["preview-thumb--crop", "preview-thumb--crop"]);
+  });
+});
+
+describe("the HUD step's names", () => {
+  // The back end's names of the HUD step and its options, as its header writes them.
+  function backEndNames() {
+    const header = fs.readFileSync(path.join(__dirname, "..", "..", "src", "core", "wizard", "special_steps.hpp"), "utf8");
+    const names = {};
+    for (const [, name, value] of header.matchAll(/constexpr std::string_view (k\w+) = "([^"]*)";/g)) names[name] = value;
+    return names;
+  }
+
+  test("are the back end's, each constant of its header with its page copy", () => {
+    const { HUD_STEPS } = previews;
+    assert.deepEqual(backEndNames(), {
+      kHudScaleStepId: HUD_STEPS.scaleStepId,
+      kHudLayoutStepId: HUD_STEPS.layoutStepId,
+      kHudLayoutOriginalOptionId: HUD_STEPS.layoutOriginalOptionId,
+      kHudScaleExpandedOptionId: HUD_STEPS.scaleExpandedOptionId,
+    });
   });
 });
 
