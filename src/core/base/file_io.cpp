@@ -10,10 +10,31 @@
 
 namespace tunewright {
 
+namespace {
+
+// What went wrong with a file's text, named by the file.
+template <class Value>
+Result<Value> in_file(Result<Value> value, const std::filesystem::path& path) {
+    if (!value) {
+        return fail(path_text(path) + ": " + value.error());
+    }
+    return value;
+}
+
+// A file's text parsed; a failure to read it is already named by the file.
+template <class Value>
+Result<Value> parse_file_text(const Result<std::string>& text, const std::filesystem::path& path,
+                              Result<Value> (*parse)(std::string_view)) {
+    if (!text) {
+        return fail(text.error());
+    }
+    return in_file(parse(*text), path);
+}
+
+}  // namespace
+
 Result<std::string> read_file(const std::filesystem::path& path) {
-    return read_text(path).or_else([&](const std::string& message) -> Result<std::string> {
-        return fail(path_text(path) + ": " + message);
-    });
+    return in_file(read_text(path), path);
 }
 
 Result<std::string> read_text(const std::filesystem::path& path) {
@@ -68,6 +89,22 @@ Result<std::string> read_text(const Fd& file) {
         return failure("stream did not contain valid UTF-8");
     }
     return bytes;
+}
+
+Result<Json> read_json_file(const std::filesystem::path& path, BlankFile blank) {
+    const auto text = read_file(path);
+    if (text && blank == BlankFile::empty_object && trim_whitespace(*text).empty()) {
+        return Json::object();
+    }
+    return parse_file_text<Json>(text, path, parse_json);
+}
+
+Result<JsonNode> read_json_node_file(const std::filesystem::path& path) {
+    return parse_file_text<JsonNode>(read_file(path), path, parse_json_node);
+}
+
+Result<JsonNode> read_json_node_file(const Fd& file, const std::filesystem::path& path) {
+    return parse_file_text<JsonNode>(in_file(read_text(file), path), path, parse_json_node);
 }
 
 bool exists_as_regular_file(const std::filesystem::path& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -9,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/file_io.hpp"
 #include "core/base/json_reader.hpp"
 #include "core/base/result.hpp"
+#include "core/base/text.hpp"
 
 namespace tunewright {
 
@@ -103,5 +106,20 @@ Field optional_field(std::string_view name, T& out) {
 // order) is reported at the object's closing brace.
 Result<void> read_record(const JsonNode& node, std::string_view expected,
                          std::initializer_list<Field> fields);
+
+// A JSON file read whole as a T (read_json_node_file, then read_value): every fault is
+// "<path>: <reason>", a fault of the content with its line and column.
+template <class T>
+Result<T> read_record_file(const std::filesystem::path& path) {
+    const auto node = read_json_node_file(path);
+    if (!node) {
+        return fail(node.error());
+    }
+    T record{};
+    if (auto ok = read_value(*node, record); !ok) {
+        return fail(path_text(path) + ": " + ok.error());
+    }
+    return record;
+}
 
 }  // namespace tunewright

@@ -1,6 +1,11 @@
 #include "core/base/text.hpp"
 
+#include <locale.h>
+
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace tunewright {
@@ -145,6 +150,118 @@ std::string path_text(const std::filesystem::path& path) { return to_utf8_lossy(
 std::string os_error_text(const std::error_code& error) { return error.message(); }
 
 std::string os_error_text(int errno_value) { return std::strerror(errno_value); }
+
+std::string in_quotes(std::string_view text) {
+    // Built in steps: "\"" + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+std::string listed(const std::vector<std::string>& items, std::string_view last_joint) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + 1 == items.size() && i > 0) {
+            // In steps: " " + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
+            text += ' ';
+            text += last_joint;
+            text += ' ';
+        } else if (i > 0) {
+            text += ", ";
+        }
+        text += items[i];
+    }
+    return text;
+}
+
+std::string join_names(const std::vector<std::string>& names) {
+    if (names.size() < 3) {
+        return listed(names, "and");
+    }
+    std::string head = names[0];
+    for (std::size_t i = 1; i + 1 < names.size(); ++i) {
+        head += ", " + names[i];
+    }
+    return head + ", and " + names.back();
+}
+
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::size_t count_digits(std::string_view text, std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && is_digit(text[end])) {
+        ++end;
+    }
+    return end - from;
+}
+
+bool is_decimal_float_text(std::string_view text) {
+    std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t whole = count_digits(text, i);
+    i += whole;
+    std::size_t fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        fraction = count_digits(text, ++i);
+        i += fraction;
+    }
+    if (whole + fraction == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const std::size_t exponent = count_digits(text, i);
+        if (exponent == 0) {
+            return false;
+        }
+        i += exponent;
+    }
+    return i == text.size();
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parse_integer(std::string_view text) {
+    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t digits = count_digits(text, sign);
+    if (digits == 0 || sign + digits != text.size()) {
+        return std::nullopt;
+    }
+    // from_chars takes a "-" but not a "+".
+    const std::string_view number = text[0] == '+' ? text.substr(1) : text;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> parse_finite_float(std::string_view text) {
+    if (!is_decimal_float_text(text)) {
+        return std::nullopt;
+    }
+    // The window may switch the process to the player's locale, where the decimal point can be
+    // a comma; the wizard's numbers are always written with a point.
+    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c_locale == static_cast<locale_t>(0)) {
+        return std::nullopt;
+    }
+    // Out of range sets errno, but an underflow still gives a finite value, which is kept.
+    const std::string terminated(text);
+    const double value = ::strtod_l(terminated.c_str(), nullptr, c_locale);
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 std::optional<std::uint32_t> parse_decimal_u32(std::string_view text) {
     if (!text.empty() && text.front() == '+') {

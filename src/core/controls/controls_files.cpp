@@ -145,16 +145,7 @@ Result<KeybindsFile> parse_keybinds(std::string_view text) {
 }
 
 Result<KeybindActionsFile> read_keybind_actions(const fs::path& game_folder) {
-    const fs::path path = keybind_actions_path(game_folder);
-    const auto text = read_file(path);
-    if (!text) {
-        return fail(text.error());
-    }
-    auto catalogue = parse_keybind_actions(*text);
-    if (!catalogue) {
-        return fail(path_text(path) + ": " + catalogue.error());
-    }
-    return catalogue;
+    return read_record_file<KeybindActionsFile>(keybind_actions_path(game_folder));
 }
 
 Result<std::optional<KeybindsFile>> read_keybinds(const fs::path& game_folder) {
@@ -162,15 +153,8 @@ Result<std::optional<KeybindsFile>> read_keybinds(const fs::path& game_folder) {
     if (!exists_as_regular_file(path)) {
         return std::optional<KeybindsFile>();
     }
-    const auto text = read_file(path);
-    if (!text) {
-        return fail(text.error());
-    }
-    auto saved = parse_keybinds(*text);
-    if (!saved) {
-        return fail(path_text(path) + ": " + saved.error());
-    }
-    return std::optional<KeybindsFile>(std::move(*saved));
+    return read_record_file<KeybindsFile>(path).map(
+        [](KeybindsFile saved) { return std::optional<KeybindsFile>(std::move(saved)); });
 }
 
 Result<std::string> keybinds_written_form(const KeybindsFile& file) {
@@ -202,16 +186,7 @@ Result<Json> parse_default_controls() {
 }
 
 Result<Json> read_controls(const fs::path& game_folder) {
-    const fs::path path = controls_path(game_folder);
-    const auto text = read_file(path);
-    if (!text) {
-        return fail(text.error());
-    }
-    auto parsed = parse_json(*text);
-    if (!parsed) {
-        return fail(path_text(path) + ": " + parsed.error());
-    }
-    return parsed;
+    return read_json_file(controls_path(game_folder));
 }
 
 std::uint32_t primary_keyboard_scancode(const Json& controls, std::string_view button) {
@@ -246,15 +221,7 @@ std::uint32_t primary_keyboard_scancode(const Json& controls, std::string_view b
 }
 
 std::optional<std::vector<std::string>> read_enabled_mods(const fs::path& game_folder) {
-    const fs::path path = mods_list_path(game_folder);
-    if (!exists_as_regular_file(path)) {
-        return std::nullopt;
-    }
-    const auto text = read_file(path);
-    if (!text) {
-        return std::nullopt;
-    }
-    const auto node = parse_json_node(*text);
+    const auto node = read_json_node_file(mods_list_path(game_folder));
     if (!node) {
         return std::nullopt;
     }

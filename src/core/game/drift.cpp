@@ -61,24 +61,6 @@ std::vector<std::string> changed_options(const ModManifest& manifest, const Json
 
 }  // namespace
 
-std::string join_names(const std::vector<std::string>& names) {
-    switch (names.size()) {
-        case 0:
-            return "";
-        case 1:
-            return names[0];
-        case 2:
-            return names[0] + " and " + names[1];
-        default: {
-            std::string head = names[0];
-            for (std::size_t i = 1; i + 1 < names.size(); ++i) {
-                head += ", " + names[i];
-            }
-            return head + ", and " + names.back();
-        }
-    }
-}
-
 bool stored_value_is_default(const ModManifest& manifest, const std::string& option,
                              const Json& stored) {
     const auto default_entry = manifest.defaults.find(option);

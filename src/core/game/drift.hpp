@@ -22,9 +22,6 @@ struct ModConfigDriftReport {
     std::string summary;
 };
 
-// "A", "A and B", "A, B, and C".
-std::string join_names(const std::vector<std::string>& names);
-
 // Whether one stored setting still counts as the manifest's default.
 bool stored_value_is_default(const ModManifest& manifest, const std::string& option,
                              const Json& stored);

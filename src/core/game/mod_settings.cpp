@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/base/file_io.hpp"
-#include "core/base/json_reader.hpp"
 
 namespace tunewright {
 
@@ -27,11 +26,7 @@ std::filesystem::path mod_settings_path(const std::filesystem::path& game_folder
 }
 
 std::optional<Json> read_mod_settings(const std::filesystem::path& path) {
-    const auto text = read_file(path);
-    if (!text) {
-        return std::nullopt;
-    }
-    auto document = parse_json(*text);
+    auto document = read_json_file(path);
     if (!document) {
         return std::nullopt;
     }

@@ -188,13 +188,9 @@ Result<BackupSet> read_set_in(const OpenFolder& backups, std::string_view id) {
     if (!file) {
         return fail(file.error());
     }
-    const auto text = read_text(*file);
-    if (!text) {
-        return fail(path_text(manifest) + ": " + text.error());
-    }
-    const auto node = parse_json_node(*text);
+    const auto node = read_json_node_file(*file, manifest);
     if (!node) {
-        return fail(path_text(manifest) + ": " + node.error());
+        return fail(node.error());
     }
     BackupSet set;
     set.id = std::string(id);

@@ -81,14 +81,9 @@ RecalledAnswers recall_answers(const Environment& env) {
     if (!exists_as_regular_file(path)) {
         return recalled;  // never saved: nothing to offer, nothing wrong
     }
-    const auto text = read_file(path);
-    if (!text) {
-        recalled.problem = text.error();
-        return recalled;
-    }
-    const auto node = parse_json_node(*text);
+    const auto node = read_json_node_file(path);
     if (!node) {
-        recalled.problem = path_text(path) + ": " + node.error();
+        recalled.problem = node.error();
         return recalled;
     }
     RememberedAnswers remembered;

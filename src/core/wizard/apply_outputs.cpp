@@ -1,12 +1,6 @@
 #include "core/wizard/apply_outputs.hpp"
 
-#include <locale.h>
-
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <map>
 
 #include "core/wizard/answers.hpp"
@@ -26,82 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kStoragePrefix = "storage.";
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t count_digits(std::string_view text, std::size_t from) {
-    std::size_t end = from;
-    while (end < text.size() && is_digit(text[end])) {
-        ++end;
-    }
-    return end - from;
-}
-
-// An optional sign and ASCII digits only; nothing when the value does not fit in 64 bits.
-std::optional<std::int64_t> parse_integer(std::string_view text) {
-    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    const std::size_t digits = count_digits(text, sign);
-    if (digits == 0 || sign + digits != text.size()) {
-        return std::nullopt;
-    }
-    // from_chars takes a "-" but not a "+".
-    const std::string_view number = text[0] == '+' ? text.substr(1) : text;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// Sign, digits, optional fraction, optional exponent; a fraction alone (".5") or a bare point
-// after digits ("5.") read as numbers too. Words such as inf and NaN, hexadecimal forms and
-// blanks do not.
-bool is_decimal_float_text(std::string_view text) {
-    std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    const std::size_t whole = count_digits(text, i);
-    i += whole;
-    std::size_t fraction = 0;
-    if (i < text.size() && text[i] == '.') {
-        fraction = count_digits(text, ++i);
-        i += fraction;
-    }
-    if (whole + fraction == 0) {
-        return false;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            ++i;
-        }
-        const std::size_t exponent = count_digits(text, i);
-        if (exponent == 0) {
-            return false;
-        }
-        i += exponent;
-    }
-    return i == text.size();
-}
-
-std::optional<double> parse_finite_float(const std::string& text) {
-    if (!is_decimal_float_text(text)) {
-        return std::nullopt;
-    }
-    // The window may switch the process to the player's locale, where the decimal point can be
-    // a comma; the wizard's numbers are always written with a point.
-    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (c_locale == static_cast<locale_t>(0)) {
-        return std::nullopt;
-    }
-    // Out of range sets errno, but an underflow still gives a finite value, which is kept.
-    const double value = ::strtod_l(text.c_str(), nullptr, c_locale);
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Where a dotted key path ends, its pieces already split (see navigate_to_parent).
 KeySlot navigate_pieces(Json& document, const std::vector<std::string>& pieces) {
@@ -225,8 +143,8 @@ void keep_settings_keys_only(Json& document) {
 Result<void> check_operations(const std::vector<WriteOp>& ops) {
     for (const WriteOp& op : ops) {
         if (!is_safe_relative_path(op.file)) {
-            return fail("File path \"" + op.file +
-                        "\" must be a relative path under the output folder.");
+            return fail("File path " + in_quotes(op.file) +
+                        " must be a relative path under the output folder.");
         }
         if (const std::size_t pieces = op.path ? split_key_path(*op.path).size() : 0;
             pieces > kMaxKeyPathPieces) {
@@ -365,18 +283,7 @@ Result<Json> read_json_or_empty(const fs::path& path) {
     if (error || status.type() == fs::file_type::not_found) {
         return Json::object();
     }
-    auto text = read_file(path);
-    if (!text) {
-        return fail(text.error());
-    }
-    if (trim_whitespace(*text).empty()) {
-        return Json::object();
-    }
-    auto document = parse_json(*text);
-    if (!document) {
-        return fail(path_text(path) + ": " + document.error());
-    }
-    return document;
+    return read_json_file(path, BlankFile::empty_object);
 }
 
 Json reset_mod_settings(const Json& document, const ModManifest& manifest) {

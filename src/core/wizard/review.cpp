@@ -144,12 +144,8 @@ Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
         std::optional<Json> before;
         if (!exists_as_regular_file(target)) {
             review.created = true;
-        } else if (auto text = read_file(target)) {
-            if (auto document = parse_json(*text)) {
-                before = std::move(*document);
-            } else {
-                review.unreadable = true;
-            }
+        } else if (auto document = read_json_file(target)) {
+            before = std::move(*document);
         } else {
             review.unreadable = true;
         }

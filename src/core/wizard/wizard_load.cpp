@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 // The clip a still is taken from, as the page names it: without the blanks around it.
 std::string_view still_source(const std::string& preview_still_from) {
     return trim_whitespace(preview_still_from);
@@ -58,20 +54,20 @@ void check_write(const std::string& where, const WriteOp& op,
                  const std::map<std::string, std::vector<std::string>>& owners,
                  std::vector<std::string>& errors) {
     if (!is_safe_relative_path(op.file)) {
-        errors.push_back(where + "writes file " + quoted(op.file) + " must be a relative path.");
+        errors.push_back(where + "writes file " + in_quotes(op.file) + " must be a relative path.");
     }
     if (!op.path) {
-        errors.push_back(where + "writes entry for " + quoted(op.file) + " must set a path.");
+        errors.push_back(where + "writes entry for " + in_quotes(op.file) + " must set a path.");
     }
     if (!op.add && !op.remove && !op.value) {
-        errors.push_back(where + "writes entry for " + quoted(op.file) +
+        errors.push_back(where + "writes entry for " + in_quotes(op.file) +
                          " must set a value (or add/remove).");
     }
     if (op.path) {
-        check_key_path(where + "writes path for " + quoted(op.file), *op.path, errors);
+        check_key_path(where + "writes path for " + in_quotes(op.file), *op.path, errors);
     }
     if (op.type && *op.type != "string" && *op.type != "number" && *op.type != "bool") {
-        errors.push_back(where + "writes type " + quoted(*op.type) +
+        errors.push_back(where + "writes type " + in_quotes(*op.type) +
                          " must be string, number, or bool.");
     }
     if (!op.path) {
@@ -100,14 +96,14 @@ void check_write(const std::string& where, const WriteOp& op,
     for (const std::string& mod : mods) {
         list += (list.empty() ? "" : ", ") + mod;
     }
-    errors.push_back(where + "wizard.toml writes " + quoted(std::string(key)) + " to " + op.file +
+    errors.push_back(where + "wizard.toml writes " + in_quotes(key) + " to " + op.file +
                      ", but that option belongs to: " + list);
 }
 
 void check_option(const std::string& step_id, const RawOption& option, const StepOptions& steps,
                   const std::map<std::string, std::vector<std::string>>& owners,
                   std::vector<std::string>& errors) {
-    const std::string context = "Step " + quoted(step_id) + ", option " + quoted(option.id);
+    const std::string context = "Step " + in_quotes(step_id) + ", option " + in_quotes(option.id);
     const std::string where = context + ": ";
     if (option.writes) {
         for (const WriteOp& op : *option.writes) {
@@ -122,24 +118,24 @@ void check_option(const std::string& step_id, const RawOption& option, const Ste
         }
     }
     if (!option.image.empty() && !is_safe_relative_path(option.image)) {
-        errors.push_back(where + "image " + quoted(option.image) + " must be a relative path.");
+        errors.push_back(where + "image " + in_quotes(option.image) + " must be a relative path.");
     }
     // The page drops the blanks around it before loading it: " /clip.webm" is an absolute path.
     if (option.preview_still_from &&
         (!is_safe_relative_path(*option.preview_still_from) ||
          !is_safe_relative_path(still_source(*option.preview_still_from)))) {
-        errors.push_back(where + "preview_still_from " + quoted(*option.preview_still_from) +
+        errors.push_back(where + "preview_still_from " + in_quotes(*option.preview_still_from) +
                          " must be a non-empty relative path.");
     }
     if (option.presets) {
         for (const auto& [target_step, target_option] : *option.presets) {
             const auto known = steps.find(target_step);
             if (known == steps.end()) {
-                errors.push_back(where + "presets references unknown step " + quoted(target_step) +
+                errors.push_back(where + "presets references unknown step " + in_quotes(target_step) +
                                  ".");
             } else if (!known->second.contains(target_option)) {
                 errors.push_back(where + "presets references unknown option " +
-                                 quoted(target_option) + " in step " + quoted(target_step) + ".");
+                                 in_quotes(target_option) + " in step " + in_quotes(target_step) + ".");
             }
         }
     }
@@ -154,13 +150,13 @@ std::vector<std::string> previews_leading_outside(const RawWizard& raw, const fs
     std::vector<std::string> errors;
     const auto check = [&](const std::string& where, const std::string& key, std::string_view path) {
         if (is_safe_relative_path(path) && leads_outside_folder(project_dir, path)) {
-            errors.push_back(where + key + " " + quoted(std::string(path)) +
+            errors.push_back(where + key + " " + in_quotes(path) +
                              std::string(kLeadsOutsideFolder));
         }
     };
     for (const RawStep& step : raw.steps) {
         for (const RawOption& option : step.options) {
-            const std::string where = "Step " + quoted(step.id) + ", option " + quoted(option.id) + ": ";
+            const std::string where = "Step " + in_quotes(step.id) + ", option " + in_quotes(option.id) + ": ";
             if (!option.image.empty()) {
                 check(where, "image", option.image);
             }
@@ -244,7 +240,7 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
     std::set<std::string> step_ids;
     for (const RawStep& step : raw.steps) {
         if (!step_ids.insert(step.id).second) {
-            errors.push_back("Step id " + quoted(step.id) + " is duplicated.");
+            errors.push_back("Step id " + in_quotes(step.id) + " is duplicated.");
         }
     }
     StepOptions steps;
@@ -252,7 +248,7 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
         std::set<std::string> option_ids;
         for (const RawOption& option : step.options) {
             if (!option_ids.insert(option.id).second) {
-                errors.push_back("Step " + quoted(step.id) + ": option id " + quoted(option.id) +
+                errors.push_back("Step " + in_quotes(step.id) + ": option id " + in_quotes(option.id) +
                                  " is duplicated.");
             }
         }
@@ -261,7 +257,7 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
 
     const auto owners = option_owners(registry);
     for (const RawStep& step : raw.steps) {
-        const std::string where = "Step " + quoted(step.id) + ": ";
+        const std::string where = "Step " + in_quotes(step.id) + ": ";
         if (step.options.size() < 2) {
             errors.push_back(where + "at least two options are required.");
         }
@@ -279,7 +275,7 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
                     where + "uses step-level output and per-option writes; only one is allowed.");
             }
             if (!is_safe_relative_path(step.output->file)) {
-                errors.push_back(where + "output.file " + quoted(step.output->file) +
+                errors.push_back(where + "output.file " + in_quotes(step.output->file) +
                                  " must be a relative path.");
             }
             check_key_path(where + "output.path", step.output->path, errors);
@@ -288,7 +284,7 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
             check_option(step.id, option, steps, owners, errors);
         }
         if (step.show_if) {
-            validate_show_if("Step " + quoted(step.id), *step.show_if, steps, errors);
+            validate_show_if("Step " + in_quotes(step.id), *step.show_if, steps, errors);
         }
     }
 
@@ -310,7 +306,7 @@ std::vector<std::string> validate_wizard(const RawWizard& raw, const Registry& r
         }
         for (const RawOption& option : step.options) {
             if (option.presets) {
-                errors.push_back("Step " + quoted(step.id) + ", option " + quoted(option.id) +
+                errors.push_back("Step " + in_quotes(step.id) + ", option " + in_quotes(option.id) +
                                  ": preset chains are not allowed.");
             }
         }

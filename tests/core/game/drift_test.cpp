@@ -11,14 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-TEST(JoinNames, EnglishListWithSerialComma) {
-    EXPECT_EQ(join_names({}), "");
-    EXPECT_EQ(join_names({"A"}), "A");
-    EXPECT_EQ(join_names({"A", "B"}), "A and B");
-    EXPECT_EQ(join_names({"A", "B", "C"}), "A, B, and C");
-    EXPECT_EQ(join_names({"A", "B", "C", "D"}), "A, B, C, and D");
-}
-
 TEST(StoredValueIsDefault, ComparesLikeTheGameReadsSettings) {
     const Registry registry = load_registry();
     struct Case {
