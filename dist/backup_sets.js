@@ -104,6 +104,6 @@
     return newest && newest.outcome === "interrupted" ? newest : null;
   }
 
-  page.backupSets = Object.freeze({ describeBackupSet, setTimeText, restoreEffects, interruptedSet });
+  page.backupSets = Object.freeze({ describeBackupSet, restoreEffects, interruptedSet });
   if (typeof module === "object" && module.exports) module.exports = page.backupSets;
 })(typeof window !== "undefined" ? window : globalThis);

@@ -70,6 +70,6 @@
     return listOf(reviews).map((review) => fileGroup(review, names));
   }
 
-  page.changeReview = Object.freeze({ valueText, reviewGroups });
+  page.changeReview = Object.freeze({ reviewGroups });
   if (typeof module === "object" && module.exports) module.exports = page.changeReview;
 })(typeof window !== "undefined" ? window : globalThis);

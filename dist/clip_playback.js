@@ -105,6 +105,6 @@
     screens().onScreenChange(refreshAll);
   }
 
-  page.clipPlayback = Object.freeze({ init, clipShouldPlay, register, refresh, forget, isWanted, conditionsOf });
+  page.clipPlayback = Object.freeze({ init, register, refresh, forget, isWanted });
   if (typeof module === "object" && module.exports) module.exports = page.clipPlayback;
 })(typeof window !== "undefined" ? window : globalThis);

@@ -61,8 +61,6 @@
     }
   }
 
-  const isPolling = () => frame !== null;
-
   let ready = false;
 
   function init() {
@@ -74,6 +72,6 @@
     update();
   }
 
-  page.gamepadInput = Object.freeze({ init, isPolling });
+  page.gamepadInput = Object.freeze({ init });
   if (typeof module === "object" && module.exports) module.exports = page.gamepadInput;
 })(typeof window !== "undefined" ? window : globalThis);

@@ -74,6 +74,6 @@
     return { actions, memory: { direction: reading.direction, held: reading.held, repeatAt } };
   }
 
-  page.gamepadMapping = Object.freeze({ readPad, stepPad, REPEAT_DELAY_MS, REPEAT_INTERVAL_MS, STICK_THRESHOLD });
+  page.gamepadMapping = Object.freeze({ readPad, stepPad });
   if (typeof module === "object" && module.exports) module.exports = page.gamepadMapping;
 })(typeof window !== "undefined" ? window : globalThis);

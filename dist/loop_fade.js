@@ -1,8 +1,9 @@
-// A looping preview clip goes through black at its loop point. The opacity follows the clip's own
-// time and length on every animation frame, the fade-out reaches zero a frame before the clip's
-// end, and the page restarts the clip itself, only once a black frame is on screen. Left to the
-// media element's own loop, the jump comes whenever the decoder gets there, between two of the
-// page's frames, and a slow window catches the fade-out part-way.
+// Pure: how a looping preview clip goes through black at its loop point. The opacity follows the
+// clip's own time and length on every animation frame, the fade-out reaches zero a frame before
+// the clip's end, and the clip is restarted by the page, only once a black frame is on screen.
+// Left to the media element's own loop, the jump comes whenever the decoder gets there, between
+// two of the page's frames, and a slow window catches the fade-out part-way. clip_loop.js plays
+// a clip by these rules.
 (function (root) {
   "use strict";
 
@@ -73,86 +74,6 @@
     };
   }
 
-  function startPlayback(video) {
-    try {
-      const playing = video.play();
-      if (playing && typeof playing.catch === "function") playing.catch(() => {});
-    } catch (refused) {
-      // A clip that will not start stays on its frame; nothing to tell.
-    }
-  }
-
-  // Drives a clip's fades and loop. `wanted()` says whether the clip may play at all (the
-  // playback rules of clip_playback.js). Returns `resume`, which starts the clip again once it
-  // may play, going through black if it stopped at its end.
-  function attachPreviewVideoLoopFade(video, fadeInMs, fadeOutMs, wanted = () => true) {
-    video.loop = false;
-    const clock = frameClock();
-    // The opacity the last animation frame left, which is what the window last drew: an event
-    // between two frames may set black, but the window shows it only on the next frame.
-    let drawn = null;
-    let scheduled = false;
-    let fresh = true;
-
-    const update = () => {
-      const frame = loopFrame({
-        duration: video.duration,
-        time: Number(video.currentTime) || 0,
-        ended: video.ended === true,
-        shownOpacity: drawn,
-        fadeInMs,
-        fadeOutMs,
-        frameSeconds: clock.longest(),
-      });
-      if (frame.opacity !== null) video.style.opacity = String(frame.opacity);
-      if (frame.restart && wanted()) {
-        try {
-          video.currentTime = 0;
-        } catch (refused) {
-          // Not seekable yet; play() below starts an ended clip from its beginning anyway.
-        }
-        if (video.paused) startPlayback(video);
-      }
-      return frame;
-    };
-
-    // Frames run while the clip plays, and at its end until it has gone round.
-    const waitingToLoop = () => video.ended === true && wanted();
-    const onFrame = (now) => {
-      scheduled = false;
-      if (!video.isConnected) return;
-      clock.tick(now, fresh);
-      fresh = false;
-      const frame = update();
-      if (frame.opacity !== null) drawn = frame.opacity;
-      if (!video.paused || waitingToLoop()) schedule();
-    };
-    const schedule = () => {
-      if (scheduled) return;
-      scheduled = true;
-      root.requestAnimationFrame(onFrame);
-    };
-    const restartClock = () => {
-      if (!scheduled) fresh = true;
-      schedule();
-    };
-
-    ["loadedmetadata", "seeked"].forEach((name) => video.addEventListener(name, update));
-    video.addEventListener("play", restartClock);
-    video.addEventListener("ended", () => {
-      update();
-      restartClock();
-    });
-
-    return {
-      update,
-      resume() {
-        if (video.ended) restartClock();
-        else if (video.paused) startPlayback(video);
-      },
-    };
-  }
-
-  page.loopFade = Object.freeze({ loopFadeOpacity, loopFrame, frameClock, startPlayback, attachPreviewVideoLoopFade });
+  page.loopFade = Object.freeze({ loopFrame, frameClock });
   if (typeof module === "object" && module.exports) module.exports = page.loopFade;
 })(typeof window !== "undefined" ? window : globalThis);

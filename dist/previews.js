@@ -10,7 +10,7 @@
   const page = (root.Tunewright = root.Tunewright || {});
   const { joinPath, localFileUrl } = page.bridge;
   const { answerOf } = page.wizardAnswers;
-  const { attachPreviewVideoLoopFade } = page.loopFade;
+  const clipLoop = page.clipLoop;
   const clipPlayback = page.clipPlayback;
 
   const PREVIEW_VIDEO_EXT = /\.webm$/i;
@@ -159,7 +159,7 @@
   function mountLoopingVideo(area, projectDir, relativePath, fadeInMs, fadeOutMs) {
     const video = createPreviewVideo("option-card__video");
     video.autoplay = false;
-    const loop = attachPreviewVideoLoopFade(video, fadeInMs, fadeOutMs, () => clipPlayback.isWanted(video));
+    const loop = clipLoop.attach(video, fadeInMs, fadeOutMs, () => clipPlayback.isWanted(video));
     attachPreviewMedia(area, video, projectDir, relativePath, (url) => {
       video.src = url;
       clipPlayback.refresh(video);
@@ -223,16 +223,9 @@
 
   page.previews = Object.freeze({
     HUD_STEPS,
-    isVideoPath,
     previewWidescreenConfig,
-    resolvePreviewThumbClass,
     applyPreviewThumbMode,
-    previewImagePath,
-    fadeLength,
-    stillBrightness,
     mountOptionPreview,
-    mountDarkenedVideoStill,
-    previewAssetUrl,
     releasePreviewMedia,
   });
   if (typeof module === "object" && module.exports) module.exports = page.previews;

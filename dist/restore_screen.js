@@ -207,6 +207,6 @@
     page.navigation.register(SCREEN, navigate);
   }
 
-  page.restoreScreen = Object.freeze({ init, checkInterrupted, enterRestoreScreen });
+  page.restoreScreen = Object.freeze({ init, checkInterrupted });
   if (typeof module === "object" && module.exports) module.exports = page.restoreScreen;
 })(typeof window !== "undefined" ? window : globalThis);

@@ -136,6 +136,6 @@
     page.navigation.register(SCREEN, navigate);
   }
 
-  page.reviewScreen = Object.freeze({ init, openReview });
+  page.reviewScreen = Object.freeze({ init });
   if (typeof module === "object" && module.exports) module.exports = page.reviewScreen;
 })(typeof window !== "undefined" ? window : globalThis);

@@ -230,7 +230,6 @@
     appendText,
     showScreen,
     onScreenChange,
-    setScreenHidden,
     isShown,
     currentScreen,
     focusablesIn,

@@ -131,7 +131,6 @@
     findStep,
     findOption,
     selectedOption,
-    reconcileAnswers,
     chooseOption,
     collectWrites,
     nextVisibleStepAfter,

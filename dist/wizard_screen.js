@@ -501,12 +501,10 @@
   page.wizardScreen = Object.freeze({
     init,
     useStartup,
-    requestModsWizard,
     startReview,
     reviewReplied,
     returnFromReview,
     saveFromReview,
-    footerState,
   });
   if (typeof module === "object" && module.exports) module.exports = page.wizardScreen;
 })(typeof window !== "undefined" ? window : globalThis);

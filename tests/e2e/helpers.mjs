@@ -172,10 +172,27 @@ export async function connectGamepad(driver) {
       buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
     };
     window.standInPad = pad;
-    Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => [pad, null, null, null] });
+    window.standInReads = 0;
+    Object.defineProperty(navigator, "getGamepads", {
+      configurable: true,
+      value: () => {
+        window.standInReads += 1;
+        return [pad, null, null, null];
+      },
+    });
     window.dispatchEvent(new Event("gamepadconnected"));
     return true;`);
-  await driver.waitFor(`return document.hasFocus() && Tunewright.gamepadInput.isPolling();`);
+  // The page reads the pad once a frame while it looks at it, and otherwise only when a pad or
+  // the focus comes or goes: reads that go on across two frames mean it is looking.
+  const looking = `
+    const done = arguments[arguments.length - 1];
+    const before = window.standInReads;
+    requestAnimationFrame(() => requestAnimationFrame(() => done(document.hasFocus() && window.standInReads > before)));`;
+  const end = Date.now() + 10000;
+  while (!(await driver.executeAsync(looking))) {
+    if (Date.now() > end) throw new Error("the page never started reading the stand-in pad");
+    await delay(100);
+  }
 }
 
 const PAD_BUTTONS = Object.freeze({ a: 0, b: 1, lb: 4, rb: 5, start: 9, up: 12, down: 13, left: 14, right: 15 });

@@ -48,7 +48,9 @@ describe("describeBackupSet", () => {
   });
 });
 
-describe("setTimeText", () => {
+describe("the time of a set", () => {
+  const timeOf = (created, timeZone) => sets.describeBackupSet(backupSet({ created }), { timeZone }).when;
+
   const cases = [
     ["UTC", "2026-12-14T17:02:09Z", "UTC", "14 Dec 2026, 17:02"],
     ["a zone east of UTC, across midnight and the new year", "2026-12-31T23:30:00Z", "Europe/Berlin", "1 Jan 2027, 00:30"],
@@ -59,13 +61,13 @@ describe("setTimeText", () => {
   ];
   for (const [name, created, timeZone, expected] of cases) {
     test(name, () => {
-      assert.equal(sets.setTimeText(created, timeZone), expected);
+      assert.equal(timeOf(created, timeZone), expected);
     });
   }
 
   test("a time it cannot read is shown as it came", () => {
-    assert.equal(sets.setTimeText("yesterday", "UTC"), "yesterday");
-    assert.equal(sets.setTimeText(undefined, "UTC"), "");
+    assert.equal(timeOf("yesterday", "UTC"), "yesterday");
+    assert.equal(sets.describeBackupSet({ ...backupSet(), created: undefined }, { timeZone: "UTC" }).when, "");
   });
 });
 

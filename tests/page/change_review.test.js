@@ -6,7 +6,7 @@ const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { pageModules } = require("./page_modules");
 
-const { valueText, reviewGroups } = pageModules().changeReview;
+const { reviewGroups } = pageModules().changeReview;
 
 const file = (extra) => ({
   file: "x.json",
@@ -20,7 +20,13 @@ const file = (extra) => ({
   ...extra,
 });
 
-describe("valueText", () => {
+describe("a value as a row shows it", () => {
+  // A change from the value to the value, for its text on both sides of the row.
+  const textOf = (value) => {
+    const [row] = reviewGroups([file({ changes: [{ key: "k", before: value, after: value, source: "answer" }] })])[0].rows;
+    assert.equal(row.after, row.before);
+    return row.before;
+  };
   const cases = [
     ["a text is quoted", "Original", '"Original"'],
     ["a number is not", 100, "100"],
@@ -32,7 +38,7 @@ describe("valueText", () => {
     ["a missing value has no text", undefined, null],
   ];
   for (const [name, value, expected] of cases) {
-    test(name, () => assert.equal(valueText(value), expected));
+    test(name, () => assert.equal(textOf(value), expected));
   }
 });
 

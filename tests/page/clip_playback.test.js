@@ -6,29 +6,7 @@
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { settle } = require("./page_harness");
-const { pageModules } = require("./page_modules");
 const { cardsOf, demoWizard, openWizard, option, step } = require("./wizard_fixture");
-
-const { clipShouldPlay } = pageModules().clipPlayback;
-
-describe("the rule", () => {
-  const ALL = { inShownStep: true, onScreen: true, windowFocused: true, pageVisible: true };
-  // [name, conditions, plays]
-  const cases = [
-    ["a clip of the step on screen, inside the window, focused and visible", ALL, true],
-    ["a clip of a step that is not shown (another screen, or a card drawn away)", { ...ALL, inShownStep: false }, false],
-    ["a clip scrolled out of the window", { ...ALL, onScreen: false }, false],
-    ["while another window has the focus", { ...ALL, windowFocused: false }, false],
-    ["while the window is minimised or hidden", { ...ALL, pageVisible: false }, false],
-    ["out of view in an unfocused window", { ...ALL, onScreen: false, windowFocused: false }, false],
-    ["before the window has said whether the clip is inside it", { ...ALL, onScreen: undefined }, false],
-  ];
-  for (const [name, conditions, plays] of cases) {
-    test(`${name}: ${plays ? "plays" : "paused"}`, () => {
-      assert.equal(clipShouldPlay(conditions), plays);
-    });
-  }
-});
 
 // The window's IntersectionObserver as the test decides: `show(target, inside)` reports a change.
 function installObserver(window) {
@@ -81,6 +59,54 @@ const setVisibility = (window, state) => {
   Object.defineProperty(window.document, "visibilityState", { configurable: true, get: () => state });
   window.document.dispatchEvent(new window.Event("visibilitychange"));
 };
+
+describe("the rule", () => {
+  // Every condition must hold. [name, what the window says of the demo's first clip, plays]
+  const cases = [
+    ["a clip of the step on screen, inside the window, focused and visible", ({ observer, video }) => observer.show(video, true), true],
+    [
+      "a clip of a step that is not shown (another screen)",
+      ({ observer, video, page }) => {
+        observer.show(video, true);
+        page.screens.showScreen("screen-restore");
+      },
+      false,
+    ],
+    ["a clip scrolled out of the window", ({ observer, video }) => observer.show(video, false), false],
+    [
+      "while another window has the focus",
+      ({ observer, video, window }) => {
+        observer.show(video, true);
+        setFocus(window, false);
+      },
+      false,
+    ],
+    [
+      "while the window is minimised or hidden",
+      ({ observer, video, window }) => {
+        observer.show(video, true);
+        setVisibility(window, "hidden");
+      },
+      false,
+    ],
+    [
+      "out of view in an unfocused window",
+      ({ observer, video, window }) => {
+        observer.show(video, false);
+        setFocus(window, false);
+      },
+      false,
+    ],
+    ["before the window has said whether the clip is inside it", () => {}, false],
+  ];
+  for (const [name, conditions, plays] of cases) {
+    test(`${name}: ${plays ? "plays" : "paused"}`, async () => {
+      const page = await clipOnScreen();
+      conditions(page);
+      assert.equal(page.video.paused, !plays);
+    });
+  }
+});
 
 describe("the page's clips", () => {
   test("wait for the window to say they are inside it, then play", async () => {
@@ -164,7 +190,6 @@ describe("the page's clips", () => {
     setFocus(window, true);
     observer.show(gridClip, true);
     observer.show(video, true);
-    assert.deepEqual({ ...page.clipPlayback.conditionsOf(video) }, { inShownStep: false, onScreen: true, windowFocused: true, pageVisible: true });
     assert.deepEqual(calls(), ["play"], "the grid's clip plays under the same conditions");
     assert.deepEqual(mediaCalls.filter((call) => call.element === video), []);
   });

@@ -37,7 +37,9 @@ function standIn(window) {
 
   const control = {
     pad,
-    polling: () => window.Tunewright.gamepadInput.isPolling(),
+    // Whether the page looks at the pads: it asks for a frame to look on, and nothing else on the
+    // landing screen does.
+    polling: () => frames.size > 0,
     connect() {
       pads = [pad];
       window.dispatchEvent(new window.Event("gamepadconnected"));

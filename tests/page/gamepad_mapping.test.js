@@ -7,7 +7,11 @@ const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { pageModules } = require("./page_modules");
 
-const { readPad, stepPad, REPEAT_DELAY_MS, REPEAT_INTERVAL_MS } = pageModules().gamepadMapping;
+const { readPad, stepPad } = pageModules().gamepadMapping;
+
+// A held direction moves again after 400 ms, then every 120 ms.
+const REPEAT_DELAY_MS = 400;
+const REPEAT_INTERVAL_MS = 120;
 
 // A pad in the standard layout with the given buttons down and the left stick at (x, y).
 function pad({ down = [], x = 0, y = 0 } = {}) {

@@ -6,13 +6,15 @@ const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { pageModules } = require("./page_modules");
 
-const { loopFadeOpacity, loopFrame, frameClock } = pageModules().loopFade;
+const { loopFrame, frameClock } = pageModules().loopFade;
 
 const near = (actual, expected, message) =>
   assert.ok(Math.abs(actual - expected) < 1e-9, `${message}: ${actual}, expected ${expected}`);
 
 describe("opacity over a clip's time and length", () => {
-  // [name, duration s, time s, fade in ms, fade out ms, black tail s, opacity]
+  // [name, duration s, time s, fade in ms, fade out ms, black tail s, opacity]. The black tail is
+  // the longest recent gap between two frames: the whole gap in each of these, being under half
+  // the fade-out and a quarter of the clip.
   const cases = [
     ["at the very start", 4, 0, 400, 600, 0, 0],
     ["fading in", 4, 0.1, 400, 600, 0, 0.25],
@@ -31,7 +33,8 @@ describe("opacity over a clip's time and length", () => {
   ];
   for (const [name, duration, time, fadeIn, fadeOut, tail, expected] of cases) {
     test(`${name} -> ${expected}`, () => {
-      near(loopFadeOpacity(duration, time, fadeIn, fadeOut, tail), expected, name);
+      const frame = { duration, time, ended: false, shownOpacity: null, fadeInMs: fadeIn, fadeOutMs: fadeOut, frameSeconds: tail };
+      near(loopFrame(frame).opacity, expected, name);
     });
   }
 });

@@ -66,18 +66,31 @@ function fire(window, element, name) {
   element.dispatchEvent(new window.Event(name));
 }
 
+// What a card shows for `fields` of an option of `stepId`: the preview's element (null for none)
+// in a new area of the page.
+async function mountedFor(stepId, fields) {
+  const opened = await previewPage();
+  const element = opened.previews.mountOptionPreview(opened.area, contextOf(), { id: stepId }, option(stepId, "x", fields));
+  return { ...opened, element };
+}
+
+// A darkened still of assets/a.webm on the start-up step, with the option's `fields`.
+const mountStill = (fields = {}) => mountedFor("startup", { preview_still_from: "assets/a.webm", ...fields });
+
 describe("video paths", () => {
+  // [path, the element it shows in: a clip, a picture, or none]
   const paths = [
-    ["assets/a.webm", true],
-    ["assets/a.WebM", true],
-    ["a.webm.jpg", false],
-    ["assets/webm", false],
-    ["a.webmx", false],
-    ["", false],
+    ["assets/a.webm", "VIDEO"],
+    ["assets/a.WebM", "VIDEO"],
+    ["a.webm.jpg", "IMG"],
+    ["assets/webm", "IMG"],
+    ["a.webmx", "IMG"],
+    ["", null],
   ];
-  for (const [path, video] of paths) {
-    test(`${JSON.stringify(path)} ${video ? "is" : "is not"} a clip`, () => {
-      assert.equal(previews.isVideoPath(path), video);
+  for (const [path, kind] of paths) {
+    test(`${JSON.stringify(path)} ${kind === "VIDEO" ? "is" : "is not"} a clip`, async () => {
+      const { element } = await mountedFor("cheats", { image: path });
+      assert.equal(element === null ? null : element.tagName, kind);
     });
   }
 });
@@ -105,23 +118,30 @@ describe("framing", () => {
     ["a later step before any answer", "cheats", "on", {}, "preview-thumb--crop"],
     ["the template step, always", "template", "anything", { aspect_ratio: "standard" }, "preview-thumb--widescreen"],
   ];
+  // The frame `applyPreviewThumbMode` gives a new area.
+  async function framing(context, stepId, optionId) {
+    const { area, previews: onPage } = await previewPage();
+    onPage.applyPreviewThumbMode(area, context, { id: stepId }, { id: optionId });
+    return frameOf(area);
+  }
+
   for (const [name, stepId, optionId, answers, expected] of cases) {
-    test(`resolvePreviewThumbClass: ${name}`, () => {
+    test(`frame: ${name}`, async () => {
       const wizard = demoWizard();
       wizard.meta.preview_letterbox_step_id = null;
       wizard.meta.preview_letterbox_option_id = null;
-      assert.equal(previews.resolvePreviewThumbClass(contextOf({ wizard, answers }), { id: stepId }, { id: optionId }), expected);
+      assert.deepEqual(await framing(contextOf({ wizard, answers }), stepId, optionId), [expected]);
     });
   }
 
-  test("resolvePreviewThumbClass follows the widescreen step and option named in meta", () => {
+  test("the frame follows the widescreen step and option named in meta", async () => {
     const wizard = demoWizard();
     wizard.meta.preview_letterbox_step_id = "perspective";
     wizard.meta.preview_letterbox_option_id = "third_person";
     const context = contextOf({ wizard, answers: { aspect_ratio: "widescreen", perspective: "third_person" } });
-    assert.equal(previews.resolvePreviewThumbClass(context, { id: "aspect_ratio" }, { id: "widescreen" }), "preview-thumb--widescreen");
-    assert.equal(previews.resolvePreviewThumbClass(context, { id: "perspective" }, { id: "first_person" }), "preview-thumb--pillarbox");
-    assert.equal(previews.resolvePreviewThumbClass(context, { id: "perspective" }, { id: "third_person" }), "preview-thumb--widescreen");
+    assert.deepEqual(await framing(context, "aspect_ratio", "widescreen"), ["preview-thumb--widescreen"]);
+    assert.deepEqual(await framing(context, "perspective", "first_person"), ["preview-thumb--pillarbox"]);
+    assert.deepEqual(await framing(context, "perspective", "third_person"), ["preview-thumb--widescreen"]);
   });
 
   test("applyPreviewThumbMode leaves exactly one framing class and the others alone", async () => {
@@ -178,20 +198,27 @@ describe("choice of media", () => {
     [undefined, "expanded", "assets/hud_modern_expanded.jpg"],
   ];
   for (const [layout, scale, picture] of hud) {
-    test(`HUD size ${scale} after layout ${layout} shows ${picture}`, () => {
+    test(`HUD size ${scale} after layout ${layout} shows ${picture}`, async () => {
       const answers = layout === undefined ? {} : { hud_layout: layout };
+      const { area, previews: onPage } = await previewPage();
       const chosen = option("hud_scale", scale, { image: "assets/ignored.webm" });
-      assert.equal(previews.previewImagePath(contextOf({ answers }), { id: "hud_scale" }, chosen), picture);
+      const shown = onPage.mountOptionPreview(area, contextOf({ answers }), { id: "hud_scale" }, chosen);
+      await settle();
+      assert.deepEqual([shown.tagName, shown.getAttribute("src")], ["IMG", `file:///games/q/quickforge/${picture}`]);
     });
   }
 
+  // [name, option's fields, the address shown (null: nothing)]
   const images = [
-    ["another step shows the option's image", { image: "assets/cheats_on.webm" }, "assets/cheats_on.webm"],
-    ["an image that is not a text is none", { image: null }, ""],
+    ["another step shows the option's image", { image: "assets/cheats_on.webm" }, "file:///games/q/quickforge/assets/cheats_on.webm"],
+    ["an image that is not a text is none", { image: null }, null],
   ];
-  for (const [name, fields, path] of images) {
-    test(name, () => {
-      assert.equal(previews.previewImagePath(contextOf(), { id: "cheats" }, option("cheats", "x", fields)), path);
+  for (const [name, fields, address] of images) {
+    test(name, async () => {
+      const { area, element } = await mountedFor("cheats", fields);
+      await settle();
+      assert.equal(element === null ? null : element.getAttribute("src"), address);
+      assert.equal(area.children.length, address === null ? 0 : 1);
     });
   }
 
@@ -263,9 +290,17 @@ describe("loading media", () => {
     assert.equal(image.getAttribute("src"), "file:///games/q/quickforge/assets/a b#1.jpg");
   });
 
-  test("previewAssetUrl resolves through both bridge operations", async () => {
-    const { previews: onPage } = await previewPage();
-    assert.equal(await onPage.previewAssetUrl("/games/q/quickforge", "assets/x.webm"), "file:///games/q/quickforge/assets/x.webm");
+  test("a clip's address comes through both bridge operations", async () => {
+    const { bridge, element } = await mountedFor("cheats", { image: "assets/x.webm" });
+    await settle();
+    assert.deepEqual(
+      bridge.calls.slice(-2),
+      [
+        { name: "joinPath", args: ["/games/q/quickforge", "assets/x.webm"] },
+        { name: "localFileUrl", args: ["/games/q/quickforge/assets/x.webm"] },
+      ],
+    );
+    assert.equal(element.getAttribute("src"), "file:///games/q/quickforge/assets/x.webm");
   });
 
   const failures = [
@@ -352,26 +387,16 @@ describe("looping clips", () => {
     }
   });
 
-  // Fade lengths: the option's, else the wizard's, else 500 ms.
+  // Fade lengths: the option's, else the wizard's, else 500 ms. [name, the option's fade-in, the
+  // wizard's, the opacity of a 10 s clip at 0.1 s: 0.4, 0.25 or 0.2 of the way in]
   const lengths = [
-    ["the option's own", 250, 400, 250],
-    ["the wizard's", null, 400, 400],
-    ["500 ms", null, null, 500],
-    ["an option's 0, which turns the fade off", 0, 400, 0],
+    ["the option's own", 250, 400, 0.4],
+    ["the wizard's", null, 400, 0.25],
+    ["500 ms", null, null, 0.2],
+    ["an option's 0, which turns the fade off", 0, 400, 1],
   ];
-  for (const [name, own, shared, expected] of lengths) {
-    test(`a clip fades over ${name}`, () => {
-      assert.equal(previews.fadeLength(own, shared), expected);
-    });
-  }
-
-  test("a clip's fade-in is the option's, the wizard's or 500 ms", async () => {
-    // A 10 s clip at 0.1 s: 0.4, 0.25 or 0.2 of the way in.
-    for (const [own, shared, opacity] of [
-      [250, 400, 0.4],
-      [null, 400, 0.25],
-      [null, null, 0.2],
-    ]) {
+  for (const [name, own, shared, opacity] of lengths) {
+    test(`a clip fades in over ${name}`, async () => {
       const wizard = demoWizard();
       wizard.meta.preview_fade_in_ms = shared;
       const { window, area, previews: onPage } = await previewPage();
@@ -380,14 +405,14 @@ describe("looping clips", () => {
       fakeClock(video, { duration: 10, currentTime: 0.1 });
       fire(window, video, "loadedmetadata");
       assertOpacity(video, opacity);
-    }
-  });
+    });
+  }
 
   test("fade: recomputed on metadata and after seeks", async () => {
     const { window, document, page } = await previewPage();
     const video = document.createElement("video");
     const clock = fakeClock(video, { duration: 4 });
-    page.loopFade.attachPreviewVideoLoopFade(video, 400, 600);
+    page.clipLoop.attach(video, 400, 600);
     // A 4 s clip with fades of 0.4 s in and 0.6 s out. The fade-out ends early by the longest
     // recent frame gap; no frame has been drawn yet, so that is one frame at 60 a second (1/60 s,
     // under half the fade-out and a quarter of the clip). Black from 4 - 1/60 s; the fade-out runs
@@ -414,7 +439,7 @@ describe("looping clips", () => {
       const { window, document, page } = await previewPage();
       const video = document.createElement("video");
       fakeClock(video, { duration, currentTime: 0 });
-      page.loopFade.attachPreviewVideoLoopFade(video, 400, 600);
+      page.clipLoop.attach(video, 400, 600);
       fire(window, video, "loadedmetadata");
       assertOpacity(video, null);
     });
@@ -447,7 +472,7 @@ describe("looping clips", () => {
     const clock = fakeClock(video, { duration: 2, currentTime: 0 });
     let ended = false;
     Object.defineProperty(video, "ended", { configurable: true, get: () => ended });
-    page.loopFade.attachPreviewVideoLoopFade(video, 400, 600);
+    page.clipLoop.attach(video, 400, 600);
     video.play();
     fire(window, video, "play");
 
@@ -487,8 +512,9 @@ describe("stills", () => {
     [undefined, 0.4],
   ];
   for (const [darken, brightness] of darkening) {
-    test(`darkening ${darken} gives brightness ${brightness}`, () => {
-      assert.equal(previews.stillBrightness(darken), brightness);
+    test(`darkening ${darken} gives brightness ${brightness}`, async () => {
+      const { element } = await mountStill({ preview_still_darken: darken });
+      assert.equal(element.style.filter, `grayscale(1) brightness(${brightness})`);
     });
   }
 
@@ -515,8 +541,7 @@ describe("stills", () => {
   ];
   for (const [name, clock, events, seeks, parked] of parking) {
     test(name, async () => {
-      const { window, area, mediaCalls, previews: onPage } = await previewPage();
-      const video = onPage.mountDarkenedVideoStill(area, "/games/q/quickforge", "assets/a.webm");
+      const { window, mediaCalls, element: video } = await mountStill();
       const fake = fakeClock(video, clock);
       for (const event of events) fire(window, video, event);
       assert.deepEqual(fake.seeks, seeks);
@@ -525,8 +550,7 @@ describe("stills", () => {
   }
 
   test("once parked, later events leave it where it is", async () => {
-    const { window, area, previews: onPage } = await previewPage();
-    const video = onPage.mountDarkenedVideoStill(area, "/games/q/quickforge", "assets/a.webm");
+    const { window, element: video } = await mountStill();
     const fake = fakeClock(video, { duration: 4, currentTime: 2 });
     fire(window, video, "loadeddata");
     fake.at(3.5);
@@ -535,8 +559,7 @@ describe("stills", () => {
   });
 
   test("a clip that never lands on the middle stops seeking after a few tries", async () => {
-    const { window, area, mediaCalls, previews: onPage } = await previewPage();
-    const video = onPage.mountDarkenedVideoStill(area, "/games/q/quickforge", "assets/a.webm");
+    const { window, mediaCalls, element: video } = await mountStill();
     const fake = fakeClock(video, { duration: 4 });
     fire(window, video, "loadedmetadata");
     for (let n = 0; n < 10; n++) {

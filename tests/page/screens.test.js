@@ -114,14 +114,15 @@ describe("showScreen", () => {
   });
 });
 
-describe("setScreenHidden", () => {
-  test("writes the flag as aria-hidden and ignores unknown ids", async () => {
+describe("aria-hidden", () => {
+  test("follows the shown screen, back and forth, and a screen the markup lacks is passed over", async () => {
     const { window, document } = await loadPage();
-    window.Tunewright.screens.setScreenHidden("screen-question", false);
+    document.getElementById("screen-review").remove();
+    assert.doesNotThrow(() => window.Tunewright.screens.showScreen("screen-question"));
     assert.equal(ariaHidden(document, "screen-question"), "false");
-    window.Tunewright.screens.setScreenHidden("screen-question", true);
+    window.Tunewright.screens.showScreen("screen-landing");
     assert.equal(ariaHidden(document, "screen-question"), "true");
-    assert.doesNotThrow(() => window.Tunewright.screens.setScreenHidden("no-such-section", false));
+    assert.equal(ariaHidden(document, "screen-landing"), "false");
   });
 });
 

@@ -1,11 +1,10 @@
 "use strict";
 
-// The mod wizard screen as the player sees it, in jsdom; its plain rules in node.
+// The mod wizard screen as the player sees it, in jsdom.
 
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { BOOTSTRAP_OK, ariaHidden, baseScreenClasses, callNames, deferred, loadPage, settle } = require("./page_harness");
-const { pageModules } = require("./page_modules");
 const {
   DEMO_PICKS,
   NO_DRIFT,
@@ -25,8 +24,6 @@ const {
   step,
 } = require("./wizard_fixture");
 const { demoView } = require("./controls_fixture");
-
-const wizardScreen = pageModules().wizardScreen;
 
 function errorLines(document) {
   return [...document.querySelectorAll("#error-list > li")].map((item) => item.textContent);
@@ -146,25 +143,71 @@ describe("progress bar", () => {
 });
 
 describe("footer", () => {
-  // [name, applying, applyError, answered, last step, back disabled, next disabled, next text,
-  //  note beside it]
+  const next = (document) => document.getElementById("next-button").click();
+  const noteOf = (document) => {
+    const note = document.getElementById("apply-error");
+    return note.hidden ? null : note.textContent;
+  };
+
+  // Two steps, s0 in the middle and s1 last, answered by clicking `picks` in turn with Next
+  // between them; `apply` is apply_outputs' reply.
+  async function twoSteps(picks, apply = () => null) {
+    const page = await openWizard(wizardOfSteps(2, 2), { commands: { apply_outputs: apply } });
+    picks.forEach((pick, index) => {
+      if (index > 0) next(page.document);
+      clickCard(page.document, pick);
+    });
+    return page;
+  }
+
+  // One step whose Save failed with `failure`, its failure dialog closed; `later` is the next
+  // save's reply. Kept answers of none of its steps are on offer.
+  async function failedSave(failure, later = null) {
+    const replies = [Promise.reject(failure), later];
+    replies[0].catch(() => {});
+    const page = await openWizard(wizardOfSteps(2), {
+      commands: { apply_outputs: () => replies.shift(), recall_answers: () => ({ answers: { elsewhere: "x" }, problem: null }) },
+    });
+    clickCard(page.document, "o0");
+    next(page.document);
+    await settle();
+    dialogButtons(page.document)[0].click();
+    return page;
+  }
+
+  // "Use my current setup" after a failed save takes none of the step's answers: a Retry on a
+  // step without an answer.
+  async function retryWithoutAnswer(failure, later) {
+    const page = await failedSave(failure, later);
+    page.document.getElementById("use-remembered-button").click();
+    assert.deepEqual(selectedIds(page.document), []);
+    return page;
+  }
+
+  // Reaches a page as `reach` does, then presses Next there.
+  const thenNext = (reach) => async () => {
+    const page = await reach();
+    next(page.document);
+    return page;
+  };
+  // A reply that never comes: the save stays running.
+  const never = new Promise(() => {});
+
+  // [name, how the page gets there, back disabled, next disabled, next text, note beside it]
   const cases = [
-    ["unanswered middle step", false, null, false, false, false, true, "Next", null],
-    ["answered middle step", false, null, true, false, false, false, "Next", null],
-    ["answered last step", false, null, true, true, false, false, "Save", null],
-    ["unanswered last step", false, null, false, true, false, true, "Save", null],
-    ["while applying", true, null, true, true, true, true, "Applying\u2026", null],
-    ["applying a retry without an answer", true, "disk full", false, false, true, true, "Applying\u2026", null],
-    ["after a failed apply, on a step without an answer", false, "disk full", false, false, false, false, "Retry", "disk full"],
-    ["after a failed apply with an empty message", false, "", true, true, false, false, "Retry", ""],
+    ["unanswered middle step", () => twoSteps([]), false, true, "Next", null],
+    ["answered middle step", () => twoSteps(["o0"]), false, false, "Next", null],
+    ["answered last step", () => twoSteps(["o0", "o1"]), false, false, "Save", null],
+    ["unanswered last step", thenNext(() => twoSteps(["o0"])), false, true, "Save", null],
+    ["while applying", thenNext(() => twoSteps(["o0", "o1"], () => never)), true, true, "Applying\u2026", null],
+    ["applying a retry without an answer", thenNext(() => retryWithoutAnswer("disk full", never)), true, true, "Applying\u2026", null],
+    ["after a failed apply, on a step without an answer", () => retryWithoutAnswer("disk full"), false, false, "Retry", "Settings not applied: disk full"],
+    ["after a failed apply with an empty message", () => failedSave(""), false, false, "Retry", "Settings not applied: "],
   ];
-  for (const [name, applying, applyError, answered, lastStep, backDisabled, nextDisabled, text, note] of cases) {
-    test(name, () => {
-      const state = wizardScreen.footerState({ applying, applyError, answered, lastStep });
-      assert.deepEqual(
-        { backDisabled: state.backDisabled, nextDisabled: state.nextDisabled, next: t(state.nextKey), note: state.retryNote },
-        { backDisabled, nextDisabled, next: text, note },
-      );
+  for (const [name, reach, backDisabled, nextDisabled, text, note] of cases) {
+    test(name, async () => {
+      const { document } = await reach();
+      assert.deepEqual({ ...footer(document), note: noteOf(document) }, { backDisabled, nextDisabled, next: text, note });
     });
   }
 });
@@ -290,7 +333,8 @@ describe("entering the wizard", () => {
     assert.deepEqual(bridge.calls.filter((call) => call.name === "window.setTitle").at(-1).args, ["Gallowind"]);
 
     title = "Second";
-    await page.wizardScreen.requestModsWizard();
+    document.getElementById("landing-mods-button").click();
+    await settle();
     assert.equal(invokes(bridge, "load_wizard").length, 2);
     assert.equal(bridge.calls.find((call) => call.args[0] === "Second").name, "window.setTitle");
     assert.equal(shownStep(document), "aspect_ratio");
@@ -314,7 +358,8 @@ describe("entering the wizard", () => {
     assert.equal(footer(document).next, "Retry");
     // The only step is the first one: Back leaves the wizard with the failure still standing.
     document.getElementById("back-button").click();
-    await page.wizardScreen.requestModsWizard();
+    document.getElementById("landing-mods-button").click();
+    await settle();
     assert.deepEqual(footer(document), { backDisabled: false, nextDisabled: true, next: "Save" });
     assert.equal(invokes(bridge, "apply_outputs").length, 1);
   });

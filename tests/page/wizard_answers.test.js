@@ -83,7 +83,12 @@ describe("visible steps and options", () => {
   }
 });
 
-describe("reconcileAnswers", () => {
+describe("a choice reconciles the other answers", () => {
+  // Answering a step no other step or option depends on, with `answers` given before.
+  const chooseStartup = (wizard, answers) => {
+    const startup = stepOf(wizard, "startup");
+    return rules.chooseOption(wizard, answers, startup, rules.findOption(startup, "None"));
+  };
   const cases = [
     [
       "keeps answers whose options exist and are shown",
@@ -105,7 +110,7 @@ describe("reconcileAnswers", () => {
   ];
   for (const [name, answers, expected] of cases) {
     test(name, () => {
-      assert.deepEqual(plain(rules.reconcileAnswers(demoWizard(), answers)), expected);
+      assert.deepEqual(plain(chooseStartup(demoWizard(), answers)), { ...expected, startup: "None" });
     });
   }
 
@@ -115,14 +120,15 @@ describe("reconcileAnswers", () => {
       steps: [
         step("a", [option("a", "one", { show_if: { nowhere: "x" } }), option("a", "two")]),
         step("b", [option("b", "one", { show_if: { a: "one" } }), option("b", "two")]),
+        step("startup", [option("startup", "None")]),
       ],
     };
-    assert.deepEqual(plain(rules.reconcileAnswers(wizard, { a: "one", b: "one" })), {});
+    assert.deepEqual(plain(chooseStartup(wizard, { a: "one", b: "one" })), { startup: "None" });
   });
 
   test("leaves the answers it was given as they were", () => {
     const answers = { perspective: "third_person", hud_layout: "immersive" };
-    rules.reconcileAnswers(demoWizard(), answers);
+    chooseStartup(demoWizard(), answers);
     assert.deepEqual(answers, { perspective: "third_person", hud_layout: "immersive" });
   });
 });

@@ -94,7 +94,7 @@ async function openWizard(wizard = demoWizard(), { commands = {}, ...bridgeOptio
       ...commands,
     },
   });
-  await page.page.wizardScreen.requestModsWizard();
+  page.document.getElementById("landing-mods-button").click();
   await settle();
   return page;
 }
