@@ -46,10 +46,12 @@ function architectureTable() {
 }
 
 // What each script added to the window as the page loads them in order: its new globals and its
-// new namespaces under Tunewright.
+// new namespaces under Tunewright; and the members of every namespace.
 let published;
+let members;
 before(async () => {
   published = new Map();
+  members = new Map();
   let globals = null;
   let namespaces = [];
   await loadPage({
@@ -65,6 +67,7 @@ before(async () => {
       });
       globals = new Set(nowGlobals);
       namespaces = nowNamespaces;
+      for (const namespace of published.get(src).namespaces) members.set(namespace, Object.keys(window.Tunewright[namespace]));
     },
   });
 });
@@ -92,6 +95,24 @@ describe("what each script publishes", () => {
       assert.deepEqual(published.get(name), expected);
     });
   }
+
+  // Only by name, which a word of the same name elsewhere also satisfies; what it catches is a
+  // member left published after its last caller went.
+  test("every member of a namespace is named by another script", () => {
+    const unnamed = [];
+    for (const name of scripts()) {
+      const others = scripts()
+        .filter((other) => other !== name)
+        .map(codeOf)
+        .join("\n");
+      for (const namespace of published.get(name).namespaces) {
+        for (const member of members.get(namespace)) {
+          if (!new RegExp(`\\b${member}\\b`).test(others)) unnamed.push(`${namespace}.${member}`);
+        }
+      }
+    }
+    assert.deepEqual(unnamed, []);
+  });
 });
 
 describe("load order", () => {
@@ -138,5 +159,28 @@ describe("load order", () => {
 describe("the architecture's table of page files", () => {
   test("has one row for every script of the page and no other", () => {
     assert.deepEqual([...architectureTable().keys()].sort(), scripts().sort());
+  });
+
+  // What the window gives a page, which a pure module does without.
+  const PAGE_WORDS = /\b(document|window|navigator|requestAnimationFrame|cancelAnimationFrame|addEventListener|getComputedStyle|setTimeout|setInterval|ResizeObserver|IntersectionObserver)\b/;
+  const WRAPPER = '})(typeof window !== "undefined" ? window : globalThis);';
+
+  test("a module it calls pure uses none of the window's globals and calls only pure modules", () => {
+    const table = architectureTable();
+    const pure = [...table.keys()].filter((name) => table.get(name).startsWith("pure"));
+    assert.ok(pure.length > 0);
+    const tables = new Set([...published.get("strings.js").globals, ...published.get("scancode.js").globals, "Tunewright"]);
+    const pureNamespaces = new Set(pure.map(camel));
+    for (const name of pure) {
+      const code = codeOf(name).replace(WRAPPER, "");
+      const word = PAGE_WORDS.exec(code);
+      assert.equal(word, null, `${name} uses ${word && word[0]}`);
+      for (const [, global] of code.matchAll(/\broot\s*\.\s*(\w+)/g)) {
+        assert.ok(tables.has(global), `${name} uses root.${global}`);
+      }
+      for (const [, namespace] of code.matchAll(NAMESPACE_USE)) {
+        assert.ok(pureNamespaces.has(namespace), `${name} calls ${namespace}, which is not pure`);
+      }
+    }
   });
 });
