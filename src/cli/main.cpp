@@ -38,13 +38,14 @@ int run(int argc, char** argv) {
         return usage_error(argc < 2 ? "no command given" : "too many arguments");
     }
     const std::string_view command = argv[1];
-    tunewright::Json args = tunewright::Json::object();
+    tunewright::JsonNode args;
+    args.kind = tunewright::JsonNode::Kind::Object;
     if (argc == 3) {
-        auto parsed = tunewright::parse_json(argv[2]);
+        auto parsed = tunewright::parse_json_arguments(argv[2]);
         if (!parsed) {
             return usage_error("ARGS is not valid JSON: " + parsed.error());
         }
-        if (!parsed->is_object()) {
+        if (parsed->kind != tunewright::JsonNode::Kind::Object) {
             return usage_error("ARGS must be a JSON object");
         }
         args = std::move(*parsed);

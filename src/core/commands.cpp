@@ -21,7 +21,7 @@
 namespace tunewright {
 namespace {
 
-using Handler = Reply (*)(const Json& args, const Environment& env);
+using Handler = Reply (*)(const JsonNode& args, const Environment& env);
 
 // The argument kinds of the commands beyond the records: a folder and the page's bindings.
 Result<void> read_value(const JsonNode& node, std::filesystem::path& out) {
@@ -63,18 +63,23 @@ Result<void> read_value(const JsonNode& node, SlotBindings& out) {
 // text: "invalid args `{key}` for command `{command}`: {reason}", where a reason about a value
 // inside the argument starts with the value's place ("ops[3]: missing field `file`").
 template <class T>
-Result<T> take_argument(const Json& args, std::string_view command, std::string_view key) {
+Result<T> take_argument(const JsonNode& args, std::string_view command, std::string_view key) {
     const auto failure = [&](const std::string& reason) {
         return fail("invalid args `" + std::string(key) + "` for command `" +
                     std::string(command) + "`: " + reason);
     };
-    const auto found = args.is_object() ? args.find(key) : args.end();
-    if (!args.is_object() || found == args.end()) {
+    const JsonNode* found = nullptr;
+    for (const JsonMember& member : args.members()) {
+        if (member.key == key) {
+            found = &member.value;  // a key given twice counts with its later value
+        }
+    }
+    if (args.kind != JsonNode::Kind::Object || found == nullptr) {
         return failure("command " + std::string(command) + " missing required key " +
                        std::string(key));
     }
     T value{};
-    if (auto ok = read_value(to_node(*found), value); !ok) {
+    if (auto ok = read_value(*found, value); !ok) {
         // A fault inside the argument starts with its place below it: the argument's name leads.
         return failure(starts_with_place(ok.error()) ? std::string(key) + ok.error() : ok.error());
     }
@@ -97,7 +102,7 @@ Reply failure(const std::string& message) {
     return {false, to_compact(OrderedJson(message))};
 }
 
-Reply handle_bootstrap_runtime(const Json&, const Environment& env) {
+Reply handle_bootstrap_runtime(const JsonNode&, const Environment& env) {
     auto result = bootstrap_runtime(env);
     if (!result) {
         return failure(result.error());
@@ -105,7 +110,7 @@ Reply handle_bootstrap_runtime(const Json&, const Environment& env) {
     return success(to_ordered_json(*result));
 }
 
-Reply handle_load_wizard(const Json&, const Environment& env) {
+Reply handle_load_wizard(const JsonNode&, const Environment& env) {
     auto result = load_wizard(env);
     if (!result) {
         return failure(result.error());
@@ -113,7 +118,7 @@ Reply handle_load_wizard(const Json&, const Environment& env) {
     return success(to_ordered_json(*result));
 }
 
-Reply handle_preview_outputs(const Json& args, const Environment&) {
+Reply handle_preview_outputs(const JsonNode& args, const Environment&) {
     const auto output_root =
         take_argument<std::filesystem::path>(args, "preview_outputs", "outputRoot");
     if (!output_root) {
@@ -134,7 +139,7 @@ Reply handle_preview_outputs(const Json& args, const Environment&) {
     return success(list);
 }
 
-Reply handle_remember_answers(const Json& args, const Environment& env) {
+Reply handle_remember_answers(const JsonNode& args, const Environment& env) {
     const auto answers = take_argument<Answers>(args, "remember_answers", "answers");
     if (!answers) {
         return failure(answers.error());
@@ -145,11 +150,11 @@ Reply handle_remember_answers(const Json& args, const Environment& env) {
     return success(OrderedJson());
 }
 
-Reply handle_recall_answers(const Json&, const Environment& env) {
+Reply handle_recall_answers(const JsonNode&, const Environment& env) {
     return success(to_ordered_json(recall_answers(env)));
 }
 
-Reply handle_lint_wizard(const Json&, const Environment& env) {
+Reply handle_lint_wizard(const JsonNode&, const Environment& env) {
     auto result = lint_wizard(env);
     if (!result) {
         return failure(result.error());
@@ -159,7 +164,7 @@ Reply handle_lint_wizard(const Json&, const Environment& env) {
     return reply;
 }
 
-Reply handle_apply_outputs(const Json& args, const Environment&) {
+Reply handle_apply_outputs(const JsonNode& args, const Environment&) {
     const auto output_root =
         take_argument<std::filesystem::path>(args, "apply_outputs", "outputRoot");
     if (!output_root) {
@@ -175,7 +180,7 @@ Reply handle_apply_outputs(const Json& args, const Environment&) {
     return success(OrderedJson());
 }
 
-Reply handle_load_controls(const Json&, const Environment& env) {
+Reply handle_load_controls(const JsonNode&, const Environment& env) {
     auto result = load_controls_view(env);
     if (!result) {
         return failure(result.error());
@@ -183,7 +188,7 @@ Reply handle_load_controls(const Json&, const Environment& env) {
     return success(to_ordered_json(*result));
 }
 
-Reply handle_save_keybinds(const Json& args, const Environment& env) {
+Reply handle_save_keybinds(const JsonNode& args, const Environment& env) {
     const auto bindings = take_argument<SlotBindings>(args, "save_keybinds", "bindings");
     if (!bindings) {
         return failure(bindings.error());
@@ -194,14 +199,14 @@ Reply handle_save_keybinds(const Json& args, const Environment& env) {
     return success(OrderedJson());
 }
 
-Reply handle_reset_controls(const Json&, const Environment& env) {
+Reply handle_reset_controls(const JsonNode&, const Environment& env) {
     if (auto ok = reset_controls(env); !ok) {
         return failure(ok.error());
     }
     return success(OrderedJson());
 }
 
-Reply handle_list_backups(const Json&, const Environment& env) {
+Reply handle_list_backups(const JsonNode&, const Environment& env) {
     auto sets = list_backups(env);
     if (!sets) {
         return failure(sets.error());
@@ -213,7 +218,7 @@ Reply handle_list_backups(const Json&, const Environment& env) {
     return success(list);
 }
 
-Reply handle_restore_backup(const Json& args, const Environment& env) {
+Reply handle_restore_backup(const JsonNode& args, const Environment& env) {
     const auto id = take_argument<std::string>(args, "restore_backup", "id");
     if (!id) {
         return failure(id.error());
@@ -230,7 +235,6 @@ struct Command {
     bool fails_with_report;  // {"errors": [...]} rather than one text
 };
 
-// Each command is added here by the change that builds it.
 const Command kCommands[] = {
     {"bootstrap_runtime", handle_bootstrap_runtime, true},
     {"apply_outputs", handle_apply_outputs, false},
@@ -259,7 +263,8 @@ const std::vector<std::string_view>& Dispatcher::command_names() {
     return names;
 }
 
-std::optional<Reply> Dispatcher::dispatch(std::string_view command, const Json& args) const {
+template <class Arguments>
+std::optional<Reply> Dispatcher::run(std::string_view command, const Arguments& arguments) const {
     for (const Command& entry : kCommands) {
         if (entry.name != command) {
             continue;
@@ -268,7 +273,7 @@ std::optional<Reply> Dispatcher::dispatch(std::string_view command, const Json& 
         // exhaustion, a library throwing) so that nothing escapes into the front end.
         std::string message;
         try {
-            return entry.handler(args, env_);
+            return entry.handler(arguments(), env_);
         } catch (const std::exception& error) {
             message = "internal error in command `" + std::string(command) + "`: " + error.what();
         } catch (...) {
@@ -277,6 +282,15 @@ std::optional<Reply> Dispatcher::dispatch(std::string_view command, const Json& 
         return entry.fails_with_report ? failure(ErrorList{message}) : failure(message);
     }
     return std::nullopt;
+}
+
+std::optional<Reply> Dispatcher::dispatch(std::string_view command, const JsonNode& args) const {
+    return run(command, [&]() -> const JsonNode& { return args; });
+}
+
+std::optional<Reply> Dispatcher::dispatch(std::string_view command, const Json& args) const {
+    JsonNode node;
+    return run(command, [&]() -> const JsonNode& { return node = to_node(args); });
 }
 
 }  // namespace tunewright

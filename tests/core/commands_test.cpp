@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "core/base/json_reader.hpp"
+
 #include "core/test_support.hpp"
 
 namespace tunewright {
@@ -148,6 +152,31 @@ TEST(Arguments, AFaultIsOneTextNamingTheArgumentTheCommandAndThePlace) {
         ASSERT_TRUE(reply.has_value());
         EXPECT_FALSE(reply->success);
         EXPECT_EQ(reply->json, Json(c.message).dump());
+        // The same arguments as a text, as the command-line companion reads them.
+        const auto from_text = dispatcher.dispatch(c.command, parse_json_arguments(c.args.dump()).value());
+        ASSERT_TRUE(from_text.has_value());
+        EXPECT_EQ(from_text->json, reply->json);
+    }
+}
+
+// Arguments read from a text are read as the document the text gives: of a key given twice the
+// later counts, and of two faults the one under the key first in byte order is named, whatever
+// the order of the text.
+TEST(Arguments, FromATextTheyReadAsTheDocumentItGives) {
+    const std::string ops = "invalid args `ops` for command `apply_outputs`: ";
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({"ops": [{"file": "a.json"}], "outputRoot": "/g", "ops": [{"path": "d"}]})",
+         ops + "ops[0]: missing field `file`"},
+        {R"({"outputRoot": "/g", "ops": [{"path": 7, "file": 5}]})",
+         ops + "ops[0].file: invalid type: integer `5`, expected a string"},
+    };
+    const Dispatcher dispatcher(Environment{});
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        const auto reply = dispatcher.dispatch("apply_outputs", parse_json_arguments(text).value());
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->json, Json(message).dump());
+        EXPECT_EQ(dispatcher.dispatch("apply_outputs", Json::parse(text))->json, reply->json);
     }
 }
 

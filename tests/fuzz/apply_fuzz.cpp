@@ -81,18 +81,23 @@ void save_on_disk(const std::vector<WriteOp>& ops) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Registry registry = load_registry();
-    const auto args = parse_json(fuzz::as_text(data, size));
-    if (!args || !args->is_object()) {
-        return 0;
-    }
     // The operations as the command reads them from its arguments.
-    const auto given = args->find("ops");
-    std::vector<WriteOp> ops;
-    if (given == args->end() || !read_value(to_node(*given), ops)) {
+    const auto args = parse_json_arguments(fuzz::as_text(data, size));
+    if (!args || args->kind != JsonNode::Kind::Object) {
         return 0;
     }
-    const auto start = args->find("document");
-    edit_in_memory(ops, start == args->end() ? Json::object() : *start, registry);
+    const auto member = [&](std::string_view key) -> const JsonNode* {
+        for (const JsonMember& found : args->members()) {
+            if (found.key == key) return &found.value;
+        }
+        return nullptr;
+    };
+    std::vector<WriteOp> ops;
+    if (member("ops") == nullptr || !read_value(*member("ops"), ops)) {
+        return 0;
+    }
+    const JsonNode* start = member("document");
+    edit_in_memory(ops, start == nullptr ? Json::object() : to_json(*start), registry);
     save_on_disk(ops);
     return 0;
 }

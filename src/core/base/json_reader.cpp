@@ -1,5 +1,6 @@
 #include "core/base/json_reader.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -606,6 +607,47 @@ Result<JsonNode> parse_json_node(std::string_view text) {
 
 Result<Json> parse_json(std::string_view text) {
     return Parser(text).parse_document<Json>();
+}
+
+namespace {
+
+// A node as to_node would have made it from the document the same text gives: no positions,
+// each object's keys in byte order, the later of a repeated key kept.
+void make_argument_form(JsonNode& node) {
+    node.end = {};
+    if (node.kind == JsonNode::Kind::Array) {
+        for (JsonNode& item : node.items()) {
+            make_argument_form(item);
+        }
+        return;
+    }
+    if (node.kind != JsonNode::Kind::Object) {
+        return;
+    }
+    std::vector<JsonMember>& members = node.members();
+    std::stable_sort(members.begin(), members.end(),
+                     [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+    std::vector<JsonMember> kept;
+    kept.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i + 1].key == members[i].key) {
+            continue;
+        }
+        JsonMember& member = kept.emplace_back(std::move(members[i]));
+        member.key_end = {};
+        make_argument_form(member.value);
+    }
+    members = std::move(kept);
+}
+
+}  // namespace
+
+Result<JsonNode> parse_json_arguments(std::string_view text) {
+    auto node = parse_json_node(text);
+    if (node) {
+        make_argument_form(*node);
+    }
+    return node;
 }
 
 }  // namespace tunewright

@@ -75,6 +75,13 @@ Result<JsonNode> parse_json_node(std::string_view text);
 // Parses into a document; a key given twice keeps its later value.
 Result<Json> parse_json(std::string_view text);
 
+// Parses a command's arguments as a text gives them (the command-line companion's ARGS): read as
+// parse_json reads a document, object keys in byte order and a key given twice keeping its later
+// value, into a node without text positions, so that a typed reader names a fault by its place
+// inside the arguments ("ops[3]: missing field `file`"), exactly as for arguments that came as a
+// document (to_node).
+Result<JsonNode> parse_json_arguments(std::string_view text);
+
 Json to_json(const JsonNode& node);
 
 // A node without text positions, for values that did not come from a file (command arguments).

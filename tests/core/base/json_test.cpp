@@ -68,6 +68,41 @@ TEST(JsonRead, RefusesNestingDeeperThanAnyConfigurationNeeds) {
     EXPECT_TRUE(parse_json(std::string(100, '[') + std::string(100, ']')).has_value());
 }
 
+// Every node of the tree as text: its kind, its value or members in order, and its position.
+std::string shape(const JsonNode& node) {
+    std::string text = std::to_string(static_cast<int>(node.kind)) + "@" +
+                       std::to_string(node.end.line) + ":" + std::to_string(node.end.column);
+    if (node.kind == JsonNode::Kind::Array) {
+        for (const JsonNode& item : node.items()) text += "[" + shape(item) + "]";
+    } else if (node.kind == JsonNode::Kind::Object) {
+        for (const JsonMember& member : node.members()) {
+            text += "{" + member.key + "@" + std::to_string(member.key_end.line) + "=" +
+                    shape(member.value) + "}";
+        }
+    } else {
+        text += "=" + to_json(node).dump();
+    }
+    return text;
+}
+
+// A command's arguments read from a text are the node the same arguments give as a document, so
+// every message about them is the same whichever way they came.
+TEST(JsonArguments, ReadAsTheDocumentTheTextGives) {
+    for (const char* text : {
+             R"({"ops": [{"path": "a", "file": "x", "file": "y"}], "outputRoot": "/g"})",
+             R"({"b": {"z": 1, "a": [true, null, -0, -5, 1.5, "t"]}, "a": 2, "b": 3})",
+             R"([{"k": 1, "k": {"k": 2, "j": 3}}])",
+             R"("text")",
+             "{}",
+         }) {
+        SCOPED_TRACE(text);
+        const auto arguments = parse_json_arguments(text);
+        ASSERT_TRUE(arguments.has_value()) << arguments.error();
+        EXPECT_EQ(shape(*arguments), shape(to_node(parsed(text))));
+    }
+    EXPECT_EQ(parse_json_arguments(R"({"a": })").error(), parse_json(R"({"a": })").error());
+}
+
 TEST(JsonEqual, ComparesKindAndValue) {
     struct Case {
         const char* a;
