@@ -67,4 +67,23 @@ Json with_review_changes(Json document, const Json& changes) {
     return document;
 }
 
+std::string wizard_toml(const std::string& title, const std::vector<StepToml>& steps) {
+    // JSON's quoted strings are TOML basic strings too, for the texts tests use.
+    const auto quoted = [](const std::string& text) { return Json(text).dump(); };
+    std::string text = "[meta]\ntitle = " + quoted(title) + "\n";
+    for (const StepToml& step : steps) {
+        text += "\n[[steps]]\nid = " + quoted(step.id) + "\nquestion = " + quoted(step.id + "?") +
+                "\noutput = { file = " + quoted(step.output_file) +
+                ", path = " + quoted(step.output_path) + " }\n";
+        if (!step.show_if.empty()) {
+            text += "show_if = " + step.show_if + "\n";
+        }
+        for (const OptionToml& option : step.options) {
+            text += "[[steps.options]]\nid = " + quoted(option.id) + "\nlabel = " +
+                    quoted(option.id) + "\nimage = " + quoted(option.image) + "\n" + option.more;
+        }
+    }
+    return text;
+}
+
 }  // namespace tunewright::testing

@@ -15,38 +15,10 @@ namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::TempDir;
 
+// Two steps, the second shown only for one answer of the first; its last option's id varies.
 std::string wizard_text(const std::string& last_option) {
-    return R"(
-[meta]
-title = "Setup"
-
-[[steps]]
-id = "s"
-question = "S?"
-output = { file = "g.json", path = "S" }
-[[steps.options]]
-id = "a"
-label = "A"
-image = ""
-[[steps.options]]
-id = "b"
-label = "B"
-image = ""
-
-[[steps]]
-id = "t"
-question = "T?"
-output = { file = "g.json", path = "T" }
-show_if = { s = "a" }
-[[steps.options]]
-id = "x"
-label = "X"
-image = ""
-[[steps.options]]
-id = ")" + last_option + R"("
-label = "Y"
-image = ""
-)";
+    return testing::wizard_toml("Setup", {{"s", {{"a"}, {"b"}}, "g.json", "S"},
+                                          {"t", {{"x"}, {last_option}}, "g.json", "T", "{ s = \"a\" }"}});
 }
 
 class RememberedAnswersTest : public ::testing::Test {

@@ -10,23 +10,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-constexpr const char* kMinimal = R"(
-[meta]
-title = "Setup"
-[[steps]]
-id = "s"
-question = "Q?"
-output = { file = "a.json", path = "k" }
-[[steps.options]]
-id = "a"
-label = "A"
-image = ""
-[[steps.options]]
-id = "b"
-label = "B"
-image = ""
-)";
-
 std::vector<std::string> problems(std::string_view text) {
     const auto raw = read_wizard_toml(text);
     EXPECT_TRUE(raw.has_value()) << raw.error();
@@ -130,14 +113,9 @@ TEST(LoadWizard, RefusesPreviewsThatLeadOutsideTheWizardsFolder) {
         {"a missing file", "proj", "media/gone.png", "media/gone.webm", {}},
     };
     for (const Case& c : cases) {
-        std::string text = "[meta]\ntitle = \"T\"\n[[steps]]\nid = \"s\"\nquestion = \"Q\"\n"
-                           "output = { file = \"a.json\", path = \"k\" }\n"
-                           "[[steps.options]]\nid = \"a\"\nlabel = \"A\"\nimage = " + Json(c.image).dump() + "\n";
-        if (!c.still.empty()) {
-            text += "preview_still_from = " + Json(c.still).dump() + "\n";
-        }
-        text += "[[steps.options]]\nid = \"b\"\nlabel = \"B\"\nimage = \"\"\n";
-        dir.write("proj/wizard.toml", text);
+        const std::string still =
+            c.still.empty() ? "" : "preview_still_from = " + Json(c.still).dump() + "\n";
+        dir.write("proj/wizard.toml", testing::wizard_toml("T", {{"s", {{"a", c.image, still}, {"b"}}}}));
         const auto wizard = load_wizard({std::nullopt, dir / c.folder});
         if (wizard) {
             EXPECT_TRUE(c.errors.empty()) << c.name << " loaded";
@@ -147,7 +125,9 @@ TEST(LoadWizard, RefusesPreviewsThatLeadOutsideTheWizardsFolder) {
     }
 }
 
-TEST(ValidateWizard, AValidFileHasNoProblems) { EXPECT_EQ(problems(kMinimal), std::vector<std::string>{}); }
+TEST(ValidateWizard, AValidFileHasNoProblems) {
+    EXPECT_EQ(problems(testing::wizard_toml("Setup", {{"s", {{"a"}, {"b"}}}})), std::vector<std::string>{});
+}
 
 TEST(ValidateWizard, ReportsEveryRuleWithItsExactMessage) {
     struct Case {
