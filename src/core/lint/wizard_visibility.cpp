@@ -33,6 +33,13 @@ bool without_condition(const std::optional<ShowIf>& show_if) {
     return !show_if || show_if->empty();
 }
 
+// Whether some answers the steps can hold meet the requirement.
+bool can_hold(const Requirement& requirement, const PossibleAnswers& possible) {
+    return std::all_of(requirement.begin(), requirement.end(), [&](const auto& entry) {
+        return meets(entry.second, possible, entry.first);
+    });
+}
+
 }  // namespace
 
 Requirement requirement_of(const std::optional<ShowIf>& first,
@@ -51,12 +58,6 @@ Requirement requirement_of(const std::optional<ShowIf>& first,
         }
     }
     return requirement;
-}
-
-bool can_hold(const Requirement& requirement, const PossibleAnswers& possible) {
-    return std::all_of(requirement.begin(), requirement.end(), [&](const auto& entry) {
-        return meets(entry.second, possible, entry.first);
-    });
 }
 
 namespace {

@@ -31,9 +31,6 @@ using Requirement = std::map<std::string, std::set<std::string>>;
 Requirement requirement_of(const std::optional<ShowIf>& first,
                            const std::optional<ShowIf>& second = std::nullopt);
 
-// Whether some answers the steps can hold meet the requirement.
-bool can_hold(const Requirement& requirement, const PossibleAnswers& possible);
-
 struct Visibility {
     PossibleAnswers possible;
     std::vector<bool> step_shown;                 // by step index
