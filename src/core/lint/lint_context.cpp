@@ -1,0 +1,176 @@
+#include "core/lint/lint_context.hpp"
+
+#include <toml++/toml.h>
+
+#include "core/wizard/apply_outputs.hpp"
+
+namespace tunewright::lint {
+namespace fs = std::filesystem;
+
+std::string in_quotes(std::string_view text) {
+    // Built in steps: "\"" + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+std::string listed(const std::vector<std::string>& items, std::string_view last_joint) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + 1 == items.size() && i > 0) {
+            // In steps: " " + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
+            text += ' ';
+            text += last_joint;
+            text += ' ';
+        } else if (i > 0) {
+            text += ", ";
+        }
+        text += items[i];
+    }
+    return text;
+}
+
+std::string written_key(const WriteOp& op) {
+    std::string path = op.path.value_or("");
+    if (classify_output_file(op.file) == OutputFileKind::ModSettings && !path.empty() &&
+        !path.starts_with("storage.")) {
+        path.insert(0, "storage.");
+    }
+    std::string key;
+    for (const std::string& piece : split_key_path(path)) {
+        key += (key.empty() ? "" : ".") + piece;
+    }
+    return key;
+}
+
+namespace {
+
+TextPosition start_of(const toml::source_region& region) {
+    if (!region.begin) {
+        return {};
+    }
+    return {region.begin.line, region.begin.column};
+}
+
+TextPosition of(const toml::node* node) {
+    return node != nullptr ? start_of(node->source()) : TextPosition{};
+}
+
+const toml::array* array_in(const toml::table* table, std::string_view key) {
+    return table != nullptr ? table->get_as<toml::array>(key) : nullptr;
+}
+
+const toml::table* table_at(const toml::array* array, std::size_t index) {
+    return array != nullptr && index < array->size() ? array->get(index)->as_table() : nullptr;
+}
+
+TextPosition key_in(const toml::table* table, std::string_view key, TextPosition fallback) {
+    if (table == nullptr) {
+        return fallback;
+    }
+    const auto found = table->find(key);
+    return found == table->end() ? fallback : start_of(found->first.source());
+}
+
+}  // namespace
+
+struct WizardPlaces::Parsed {
+    toml::parse_result result;
+
+    const toml::table* step_table(std::size_t s) const {
+        return result ? table_at(result.table().get_as<toml::array>("steps"), s) : nullptr;
+    }
+    const toml::table* option_table(std::size_t s, std::size_t o) const {
+        return table_at(array_in(step_table(s), "options"), o);
+    }
+};
+
+WizardPlaces::WizardPlaces(std::string_view text)
+    : parsed_(std::make_unique<const Parsed>(Parsed{toml::parse(text)})) {}
+
+WizardPlaces::~WizardPlaces() = default;
+
+TextPosition WizardPlaces::step(std::size_t s) const {
+    return of(parsed_->step_table(s));
+}
+
+TextPosition WizardPlaces::option(std::size_t s, std::size_t o) const {
+    return of(parsed_->option_table(s, o));
+}
+
+TextPosition WizardPlaces::step_key(std::size_t s, std::string_view key) const {
+    return key_in(parsed_->step_table(s), key, step(s));
+}
+
+TextPosition WizardPlaces::option_key(std::size_t s, std::size_t o, std::string_view key) const {
+    return key_in(parsed_->option_table(s, o), key, option(s, o));
+}
+
+TextPosition WizardPlaces::write(std::size_t s, std::size_t o, std::size_t w) const {
+    const toml::array* writes = array_in(parsed_->option_table(s, o), "writes");
+    if (writes == nullptr || w >= writes->size()) {
+        return option_key(s, o, "writes");
+    }
+    return start_of(writes->get(w)->source());
+}
+
+TextPosition WizardPlaces::preset(std::size_t s, std::size_t o, std::string_view target) const {
+    const toml::table* table = parsed_->option_table(s, o);
+    const toml::table* presets = table != nullptr ? table->get_as<toml::table>("presets") : nullptr;
+    return key_in(presets, target, option_key(s, o, "presets"));
+}
+
+LintContext::LintContext(const CheckedWizard& checked, const Registry& registry,
+                         std::optional<fs::path> game_folder)
+    : raw_(checked.raw),
+      registry_(registry),
+      game_folder_(std::move(game_folder)),
+      wizard_(normalise_wizard(checked.raw, checked.project_dir)),
+      order_(wizard_.steps),
+      visibility_(analyse_visibility(wizard_.steps)),
+      places_(checked.text),
+      file_(checked.project_dir / "wizard.toml") {}
+
+std::string LintContext::step_context(std::size_t s) const {
+    return "Step " + in_quotes(step(s).id);
+}
+
+std::string LintContext::option_context(std::size_t s, std::size_t o) const {
+    return step_context(s) + ", option " + in_quotes(option(s, o).id);
+}
+
+TextPosition LintContext::write_place(std::size_t s, std::size_t o, std::size_t w) const {
+    const auto& own = raw_.steps[s].options[o].writes;
+    const std::size_t own_count = own ? own->size() : 0;
+    return w < own_count ? places_.write(s, o, w) : places_.step_key(s, "output");
+}
+
+void LintContext::error(std::size_t s, std::optional<std::size_t> o, TextPosition place,
+                        std::string message) {
+    add(LintSeverity::error, s, o, place, std::move(message));
+}
+
+void LintContext::warning(std::size_t s, std::optional<std::size_t> o, TextPosition place,
+                          std::string message) {
+    add(LintSeverity::warning, s, o, place, std::move(message));
+}
+
+void LintContext::wizard_error(std::string message) {
+    add(LintSeverity::error, std::nullopt, std::nullopt, {}, std::move(message));
+}
+
+void LintContext::add(LintSeverity severity, std::optional<std::size_t> s,
+                      std::optional<std::size_t> o, TextPosition place, std::string message) {
+    LintFinding finding{
+        .severity = severity, .file = file_, .place = place, .message = std::move(message)};
+    if (s) {
+        finding.step = step(*s).id;
+        if (o) {
+            finding.option = option(*s, *o).id;
+        }
+    }
+    findings_.push_back(std::move(finding));
+}
+
+}  // namespace tunewright::lint
