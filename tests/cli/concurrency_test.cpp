@@ -142,7 +142,9 @@ TEST(TwoWriters, AWizardSaveAndAKeySaveKeepEachOthersSets) {
         const int key = 4 + round % 20;  // a..t, never a reserved key
         const Call keys{"save_keybinds", Json{{"bindings", {{"1", key}}}}.dump()};
         const auto [first, second] = at_once(game, apply_aspect(game, a), keys);
-        if (succeeded(first)) EXPECT_EQ(aspect(game / "graphics.json"), a);
+        if (succeeded(first)) {
+            EXPECT_EQ(aspect(game / "graphics.json"), a);
+        }
         if (succeeded(second)) {
             const auto saved = parse_json(read_bytes(game / "quickforge/keybinds.json"));
             EXPECT_EQ(saved->at("bindings").at("1"), key);
