@@ -39,24 +39,15 @@ Result<void> read_value(const JsonNode& node, std::filesystem::path& out) {
     return {};
 }
 
+// The page's bindings: every key must be a slot number.
 Result<void> read_value(const JsonNode& node, SlotBindings& out) {
-    if (node.kind != JsonNode::Kind::Object) {
-        return invalid_type(node, "a map");
-    }
-    out.clear();
-    for (const JsonMember& member : node.members()) {
-        const auto slot = parse_decimal_u32(member.key);
-        if (!slot) {
-            return fault_at(node, "invalid key: string " + to_compact(Json(member.key)) +
-                                      ", expected a slot number written in decimal");
+    return read_map(node, out, [](const std::string& key) -> Result<std::optional<std::uint32_t>> {
+        if (const auto slot = parse_decimal_u32(key)) {
+            return slot;
         }
-        std::uint32_t scancode = 0;
-        if (auto ok = read_value(member.value, scancode); !ok) {
-            return fault_within("." + member.key, member.value, ok.error());
-        }
-        out[*slot] = scancode;
-    }
-    return {};
+        return fail("invalid key: string " + to_compact(Json(key)) +
+                    ", expected a slot number written in decimal");
+    });
 }
 
 // Takes one argument from the arguments object and converts it. The error is the whole reply
@@ -118,7 +109,7 @@ Reply handle_load_wizard(const JsonNode&, const Environment& env) {
     return success(to_ordered_json(*result));
 }
 
-Reply handle_preview_outputs(const JsonNode& args, const Environment&) {
+Reply handle_preview_outputs(const JsonNode& args, const Environment& env) {
     const auto output_root =
         take_argument<std::filesystem::path>(args, "preview_outputs", "outputRoot");
     if (!output_root) {
@@ -128,7 +119,7 @@ Reply handle_preview_outputs(const JsonNode& args, const Environment&) {
     if (!ops) {
         return failure(ops.error());
     }
-    const auto reviews = preview_outputs(*output_root, *ops);
+    const auto reviews = preview_outputs(*output_root, *ops, env);
     if (!reviews) {
         return failure(reviews.error());
     }
@@ -164,7 +155,7 @@ Reply handle_lint_wizard(const JsonNode&, const Environment& env) {
     return reply;
 }
 
-Reply handle_apply_outputs(const JsonNode& args, const Environment&) {
+Reply handle_apply_outputs(const JsonNode& args, const Environment& env) {
     const auto output_root =
         take_argument<std::filesystem::path>(args, "apply_outputs", "outputRoot");
     if (!output_root) {
@@ -174,7 +165,7 @@ Reply handle_apply_outputs(const JsonNode& args, const Environment&) {
     if (!ops) {
         return failure(ops.error());
     }
-    if (auto ok = apply_outputs(*output_root, *ops); !ok) {
+    if (auto ok = apply_outputs(*output_root, *ops, env); !ok) {
         return failure(ok.error());
     }
     return success(OrderedJson());

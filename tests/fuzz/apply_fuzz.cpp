@@ -37,7 +37,7 @@ const fs::path& pristine_game() {
 }
 
 void edit_in_memory(const std::vector<WriteOp>& ops, const Json& start, const Registry& registry) {
-    for (const PlannedFile& planned : plan_outputs(ops, registry, kInstalled)) {
+    for (const FileOps& planned : group_by_file(ops, registry, kInstalled)) {
         const OutputFileKind kind = classify_output_file(planned.file);
         Json document = start;
         if (kind == OutputFileKind::ModSettings) {

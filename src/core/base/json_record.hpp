@@ -82,6 +82,41 @@ Result<void> read_value(const JsonNode& node, std::vector<T>& out) {
     return {};
 }
 
+// Reads an object of keys to values into a map, member by member in the order of the text; a
+// repeated key keeps its later value. `key_of(key)` says what a member's key stands for: a key of
+// the map, nothing when the member is passed over (its value is still read and must fit), or the
+// reason the key is refused, reported at the object. A fault of a value is placed under its key
+// (".camera: invalid type: ...").
+template <class Key, class Value, class KeyOf>
+Result<void> read_map(const JsonNode& node, std::map<Key, Value>& out, const KeyOf& key_of) {
+    if (node.kind != JsonNode::Kind::Object) {
+        return invalid_type(node, "a map");
+    }
+    out.clear();
+    for (const JsonMember& member : node.members()) {
+        Result<std::optional<Key>> key = key_of(member.key);
+        if (!key) {
+            return fault_at(node, key.error());
+        }
+        Value value{};
+        if (auto ok = read_value(member.value, value); !ok) {
+            return fault_within("." + member.key, member.value, ok.error());
+        }
+        if (*key) {
+            out.insert_or_assign(std::move(**key), std::move(value));
+        }
+    }
+    return {};
+}
+
+// An object of texts to values, every key taken as it is.
+template <class T>
+Result<void> read_value(const JsonNode& node, std::map<std::string, T>& out) {
+    return read_map(node, out, [](const std::string& key) -> Result<std::optional<std::string>> {
+        return key;
+    });
+}
+
 // One declared field of a record: its key, whether it must be present, and how to read it.
 struct Field {
     std::string_view name;

@@ -33,20 +33,9 @@ Result<T> parse_record(std::string_view text) {
 // than refused, so one stray entry does not cost the player every other binding; a repeated key
 // keeps its later value. Every value must still be a scancode.
 Result<void> read_saved_bindings(const JsonNode& node, SlotBindings& out) {
-    if (node.kind != JsonNode::Kind::Object) {
-        return invalid_type(node, "a map");
-    }
-    out.clear();
-    for (const JsonMember& member : node.members()) {
-        std::uint32_t scancode = 0;
-        if (auto ok = read_value(member.value, scancode); !ok) {
-            return ok;
-        }
-        if (const auto slot = parse_decimal_u32(member.key)) {
-            out[*slot] = scancode;
-        }
-    }
-    return {};
+    return read_map(node, out, [](const std::string& key) -> Result<std::optional<std::uint32_t>> {
+        return parse_decimal_u32(key);
+    });
 }
 
 // An integer of the given value whatever its storage; 1.0 is not the integer 1.
@@ -97,10 +86,6 @@ fs::path keybinds_path(const fs::path& game_folder) {
 
 fs::path controls_path(const fs::path& game_folder) {
     return game_folder / kControlsFile;
-}
-
-fs::path mods_list_path(const fs::path& game_folder) {
-    return game_folder / "mods.json";
 }
 
 Result<void> read_value(const JsonNode& node, KeybindAction& out) {
@@ -218,18 +203,6 @@ std::uint32_t primary_keyboard_scancode(const Json& controls, std::string_view b
         }
     }
     return 0;
-}
-
-std::optional<std::vector<std::string>> read_enabled_mods(const fs::path& game_folder) {
-    const auto node = read_json_node_file(mods_list_path(game_folder));
-    if (!node) {
-        return std::nullopt;
-    }
-    std::optional<std::vector<std::string>> enabled;
-    if (!read_record(*node, "struct ModsFile", {optional_field("enabled_mods", enabled)})) {
-        return std::nullopt;
-    }
-    return enabled;
 }
 
 std::optional<Json> read_mod_storage(const fs::path& game_folder, std::string_view mod_id) {

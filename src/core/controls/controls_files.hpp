@@ -16,7 +16,8 @@ namespace tunewright {
 
 // The files of the keyboard-controls editor: the pack's keybinding catalogue, the bindings this
 // program saves, the game's input configuration, and what is read of the mod enable list and
-// the mods' settings to tell which actions are switched off.
+// the mods' settings to tell which actions are switched off (the enable list itself is read by
+// game/mods_file).
 
 // Slot number → scancode; 0 is unbound. What the page sends to be saved and what the saved
 // bindings file holds.
@@ -81,7 +82,6 @@ inline constexpr std::string_view kControlsFile = "controls.json";
 
 std::filesystem::path keybinds_path(const std::filesystem::path& game_folder);
 std::filesystem::path controls_path(const std::filesystem::path& game_folder);
-std::filesystem::path mods_list_path(const std::filesystem::path& game_folder);
 
 Result<void> read_value(const JsonNode& node, KeybindAction& out);
 Result<void> read_value(const JsonNode& node, GamepadButton& out);
@@ -113,9 +113,6 @@ Result<Json> read_controls(const std::filesystem::path& game_folder);
 // The keyboard key of one button of an input configuration: the first non-zero scancode among
 // its keyboard entries, 0 when it has none.
 std::uint32_t primary_keyboard_scancode(const Json& controls, std::string_view button);
-
-// The enabled mod ids of mods.json, or nothing when the list cannot be known.
-std::optional<std::vector<std::string>> read_enabled_mods(const std::filesystem::path& game_folder);
 
 // The `storage` object of mod_config/<mod_id>.json, or nothing when there is none to read.
 std::optional<Json> read_mod_storage(const std::filesystem::path& game_folder,

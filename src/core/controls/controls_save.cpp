@@ -143,7 +143,7 @@ Result<void> save_keybinds_in(const fs::path& game_folder, const SlotBindings& b
 }
 
 Result<void> save_keybinds(const Environment& env, const SlotBindings& bindings) {
-    return game_folder_or_error(env).and_then(
+    return locate_portable_root_with_setup_files(env).map_error(join_lines).and_then(
         [&](const fs::path& root) { return save_keybinds_in(root, bindings); });
 }
 
@@ -156,7 +156,7 @@ Result<void> reset_controls_in(const fs::path& game_folder) {
 }
 
 Result<void> reset_controls(const Environment& env) {
-    return game_folder_or_error(env).and_then(
+    return locate_portable_root_with_setup_files(env).map_error(join_lines).and_then(
         [](const fs::path& root) { return reset_controls_in(root); });
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/base/text.hpp"
+#include "core/game/mods_file.hpp"
 
 namespace tunewright {
 namespace fs = std::filesystem;
@@ -153,7 +154,7 @@ Result<ControlsView> build_controls_view(const fs::path& game_folder) {
 }
 
 Result<ControlsView> load_controls_view(const Environment& env) {
-    return game_folder_or_error(env).and_then(
+    return locate_portable_root_with_setup_files(env).map_error(join_lines).and_then(
         [](const fs::path& root) { return build_controls_view(root); });
 }
 

@@ -6,7 +6,7 @@
 namespace tunewright {
 
 tl::expected<RuntimeBootstrap, ErrorList> bootstrap_runtime(const Environment& env) {
-    auto root = portable_root_or_errors(env);
+    auto root = locate_portable_root_with_setup_files(env);
     if (!root) {
         return tl::unexpected(std::move(root.error()));
     }

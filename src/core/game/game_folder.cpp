@@ -111,7 +111,7 @@ tl::expected<fs::path, ErrorList> locate_portable_root(const Environment& env) {
         ErrorList{"Could not find \"portable.txt\" in the folder containing this program."});
 }
 
-tl::expected<fs::path, ErrorList> portable_root_or_errors(const Environment& env) {
+tl::expected<fs::path, ErrorList> locate_portable_root_with_setup_files(const Environment& env) {
     auto root = locate_portable_root(env);
     if (!root) {
         return root;
@@ -138,22 +138,6 @@ std::string join_lines(const ErrorList& lines) {
         joined += lines[i];
     }
     return joined;
-}
-
-Result<fs::path> game_folder_or_error(const Environment& env) {
-    auto root = portable_root_or_errors(env);
-    if (!root) {
-        return fail(join_lines(root.error()));
-    }
-    return std::move(*root);
-}
-
-Result<fs::path> marked_game_folder(const Environment& env) {
-    auto root = locate_portable_root(env);
-    if (!root) {
-        return fail(join_lines(root.error()));
-    }
-    return std::move(*root);
 }
 
 }  // namespace tunewright

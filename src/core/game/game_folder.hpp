@@ -32,21 +32,19 @@ bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b)
 // The candidates with repeats dropped, each folder in the place of its first occurrence.
 std::vector<std::filesystem::path> distinct_search_candidates(const Environment& env);
 
-// The game folder: the first candidate holding a regular file "portable.txt". A folder whose
-// path is not valid UTF-8 is refused, not passed over: every search below fails with it.
+// The game folder (the portable root): the first candidate holding a regular file
+// "portable.txt", its marker. A folder whose path is not valid UTF-8 is refused, not passed over:
+// every search below fails with it. The commands that must work when the setup's own files are
+// broken (restoring a backup, the wizard's remembered answers) need no more than this.
 tl::expected<std::filesystem::path, ErrorList> locate_portable_root(const Environment& env);
 
-// The game folder, provided it also holds controls.json and quickforge/keybind_actions.json.
-tl::expected<std::filesystem::path, ErrorList> portable_root_or_errors(const Environment& env);
+// The same folder, required to hold the setup's files too: controls.json and
+// quickforge/keybind_actions.json, each one missing being one problem.
+tl::expected<std::filesystem::path, ErrorList> locate_portable_root_with_setup_files(
+    const Environment& env);
 
-// The same for the commands that fail with one text: the lines joined by line feeds.
-Result<std::filesystem::path> game_folder_or_error(const Environment& env);
-
-// The game folder by its marker alone, for the commands that must work when the setup's own
-// files are broken (restoring a backup, the wizard's remembered answers); one text on failure.
-Result<std::filesystem::path> marked_game_folder(const Environment& env);
-
-// The lines of a list of problems joined by line feeds, for a command that fails with one text.
+// The lines of a list of problems joined by line feeds, for a command that fails with one text
+// (`locate_portable_root(env).map_error(join_lines)`).
 std::string join_lines(const ErrorList& lines);
 
 }  // namespace tunewright

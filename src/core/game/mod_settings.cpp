@@ -10,6 +10,12 @@ std::string mod_settings_file(std::string_view mod_id) {
     return std::string(kModSettingsFolder) + "/" + std::string(mod_id) + ".json";
 }
 
+namespace {
+
+constexpr std::string_view kStoragePrefix = "storage.";
+
+// What a file text names inside mod_config: the part after "mod_config/"; nothing when the text
+// does not start so.
 std::optional<std::string> mod_config_entry(std::string_view file) {
     std::string text(file);
     std::replace(text.begin(), text.end(), '\\', '/');
@@ -18,6 +24,35 @@ std::optional<std::string> mod_config_entry(std::string_view file) {
         return std::nullopt;
     }
     return text.substr(prefix.size());
+}
+
+}  // namespace
+
+bool is_mod_settings_file(std::string_view file) {
+    return mod_config_entry(file).has_value();
+}
+
+std::optional<std::string> mod_id_from_config_file(std::string_view path) {
+    constexpr std::string_view suffix = ".json";
+    const auto entry = mod_config_entry(path);
+    if (!entry || entry->size() <= suffix.size() || !entry->ends_with(suffix)) {
+        return std::nullopt;
+    }
+    return entry->substr(0, entry->size() - suffix.size());
+}
+
+std::string settings_key_path(std::string_view key_path) {
+    if (key_path.empty()) {
+        return "";
+    }
+    return std::string(kStoragePrefix) + std::string(storage_key_path(key_path));
+}
+
+std::string_view storage_key_path(std::string_view key_path) {
+    if (key_path.starts_with(kStoragePrefix)) {
+        key_path.remove_prefix(kStoragePrefix.size());
+    }
+    return key_path;
 }
 
 std::filesystem::path mod_settings_path(const std::filesystem::path& game_folder,

@@ -20,9 +20,20 @@ inline constexpr std::string_view kModSettingsFolder = "mod_config";
 // operations name it.
 std::string mod_settings_file(std::string_view mod_id);
 
-// What a file text names inside mod_config: the part after "mod_config/", with "\" read as
-// "/" (a wizard written on Windows may use either); nothing when the text does not start so.
-std::optional<std::string> mod_config_entry(std::string_view file);
+// Whether a file text names a file of mod_config, with "\" read as "/" (a wizard written on
+// Windows may use either): a wizard's writes to any such file are a mod's settings.
+bool is_mod_settings_file(std::string_view file);
+
+// The mod a settings file text names: "mod_config/<id>.json" gives the id; anything else nothing.
+std::optional<std::string> mod_id_from_config_file(std::string_view path);
+
+// Where a wizard's write lands in a settings file: the options live under `storage`, so a key
+// path not written as "storage.…" is read below it ("fov" and "storage.fov" both name
+// storage.fov). The key path as the file holds it; an empty path names no key and stays empty.
+std::string settings_key_path(std::string_view key_path);
+
+// The same key path below `storage`: the option's own ("storage.fov" and "fov" give "fov").
+std::string_view storage_key_path(std::string_view key_path);
 
 std::filesystem::path mod_settings_path(const std::filesystem::path& game_folder,
                                         std::string_view mod_id);

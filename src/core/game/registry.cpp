@@ -7,7 +7,6 @@
 #include <toml++/toml.h>
 
 #include "core/game/embedded.hpp"
-#include "core/game/mod_settings.hpp"
 
 namespace tunewright {
 namespace {
@@ -184,15 +183,6 @@ Registry load_registry() {
         }
     }
     return registry;
-}
-
-std::optional<std::string> mod_id_from_config_file(std::string_view path) {
-    constexpr std::string_view suffix = ".json";
-    const auto entry = mod_config_entry(path);
-    if (!entry || entry->size() <= suffix.size() || !entry->ends_with(suffix)) {
-        return std::nullopt;
-    }
-    return entry->substr(0, entry->size() - suffix.size());
 }
 
 }  // namespace tunewright

@@ -49,7 +49,4 @@ Registry load_registry();
 // lighter commands cost, so a command builds it once at most and passes it on.
 std::size_t registry_loads();
 
-// "mod_config/<id>.json" (backslashes count as slashes) gives the id; anything else nothing.
-std::optional<std::string> mod_id_from_config_file(std::string_view path);
-
 }  // namespace tunewright

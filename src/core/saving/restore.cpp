@@ -7,7 +7,7 @@ namespace tunewright {
 namespace fs = std::filesystem;
 
 Result<std::vector<BackupSet>> list_backups(const Environment& env) {
-    return marked_game_folder(env).and_then(
+    return locate_portable_root(env).map_error(join_lines).and_then(
         [](const fs::path& folder) -> Result<std::vector<BackupSet>> {
             return RootFolder::open(folder).map(
                 [](const RootFolder& root) { return list_backup_sets(root); });
@@ -38,7 +38,7 @@ Result<void> restore_backup_in(const fs::path& game_folder, std::string_view id)
 }
 
 Result<void> restore_backup(const Environment& env, std::string_view id) {
-    return marked_game_folder(env).and_then(
+    return locate_portable_root(env).map_error(join_lines).and_then(
         [&](const fs::path& root) { return restore_backup_in(root, id); });
 }
 

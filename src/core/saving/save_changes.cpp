@@ -108,28 +108,44 @@ Result<void> roll_back(const RootFolder& root, SaveFolders& folders, const Backu
 
 }  // namespace
 
-Result<void> save_changes(const SaveLock&, const RootFolder& root, std::string_view command,
-                          std::vector<FileChange> changes,
-                          const std::optional<std::string>& restores, const Commit& commit) {
+Result<std::vector<FileChange>> check_changes(const RootFolder& root,
+                                              std::vector<FileChange> changes) {
     auto merged = last_change_per_path(root, std::move(changes));
     if (!merged) {
         return fail(merged.error());
     }
-    changes = std::move(*merged);
     // Kept files go last, so that the files changed are the first of the set and a roll-back of
     // the first i of them never reaches a file that was only kept.
-    const auto kept = std::stable_partition(changes.begin(), changes.end(), [](const FileChange& c) {
+    const auto kept = std::stable_partition(merged->begin(), merged->end(), [](const FileChange& c) {
         return c.kind != FileChange::Kind::keep;
     });
-    const auto changed = static_cast<std::size_t>(kept - changes.begin());
+    if (kept == merged->begin()) {
+        return merged;
+    }
+    for (const FileChange& change : *merged) {
+        if (auto ok = check_replaceable(root, change.path); !ok) {
+            return fail(ok.error());
+        }
+    }
+    return merged;
+}
+
+Result<void> save_changes(const SaveLock&, const RootFolder& root, std::string_view command,
+                          std::vector<FileChange> changes,
+                          const std::optional<std::string>& restores, const Commit& commit) {
+    auto checked = check_changes(root, std::move(changes));
+    if (!checked) {
+        return fail(checked.error());
+    }
+    changes = std::move(*checked);
+    const auto changed = static_cast<std::size_t>(
+        std::count_if(changes.begin(), changes.end(),
+                      [](const FileChange& c) { return c.kind != FileChange::Kind::keep; }));
     if (changed == 0) {
         return {};
     }
     std::vector<std::string> paths;
     for (const FileChange& change : changes) {
-        if (auto ok = check_replaceable(root, change.path); !ok) {
-            return ok;
-        }
         paths.push_back(change.path);
     }
 

@@ -12,21 +12,6 @@
 namespace tunewright {
 namespace fs = std::filesystem;
 
-Result<void> read_value(const JsonNode& node, Answers& out) {
-    if (node.kind != JsonNode::Kind::Object) {
-        return invalid_type(node, "a map");
-    }
-    out.clear();
-    for (const JsonMember& member : node.members()) {
-        std::string option;
-        if (auto ok = read_value(member.value, option); !ok) {
-            return fault_within("." + member.key, member.value, ok.error());
-        }
-        out[member.key] = std::move(option);
-    }
-    return {};
-}
-
 std::string wizard_fingerprint(const Wizard& wizard) {
     Sha256 hash;
     for (const Step& step : wizard.steps) {
@@ -40,8 +25,12 @@ std::string wizard_fingerprint(const Wizard& wizard) {
     return hash.hex();
 }
 
+Result<std::filesystem::path> answers_folder(const Environment& env) {
+    return locate_portable_root(env).map_error(join_lines);
+}
+
 Result<void> remember_answers(const Environment& env, const Answers& answers) {
-    auto folder = marked_game_folder(env);
+    auto folder = answers_folder(env);
     if (!folder) {
         return fail(folder.error());
     }
@@ -72,7 +61,7 @@ Result<void> remember_answers(const Environment& env, const Answers& answers) {
 
 RecalledAnswers recall_answers(const Environment& env) {
     RecalledAnswers recalled;
-    const auto root = marked_game_folder(env);
+    const auto root = answers_folder(env);
     if (!root) {
         recalled.problem = root.error();
         return recalled;
@@ -87,10 +76,9 @@ RecalledAnswers recall_answers(const Environment& env) {
         return recalled;
     }
     RememberedAnswers remembered;
-    Field answers{"answers", true,
-                  [&](const JsonNode& value) { return read_value(value, remembered.answers); }};
     if (auto ok = read_record(*node, "struct WizardAnswers",
-                              {answers, required_field("title", remembered.title),
+                              {required_field("answers", remembered.answers),
+                               required_field("title", remembered.title),
                                required_field("fingerprint", remembered.fingerprint),
                                required_field("saved", remembered.saved)});
         !ok) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "core/game/game_folder.hpp"
 #include "core/base/json.hpp"
-#include "core/base/json_reader.hpp"
 #include "core/base/result.hpp"
 #include "core/wizard/wizard_load.hpp"
 
@@ -17,7 +17,14 @@ namespace tunewright {
 
 inline constexpr std::string_view kAnswersFile = "quickforge/wizard_answers.json";
 
-// Step id to option id.
+// The folder that keeps them, and into which a wizard Save writes: the game folder, found by its
+// marker (locate_portable_root; one text on failure). The page sends apply_outputs this folder as
+// outputRoot (bootstrap_runtime's portable_root, found by the same search) but sends
+// remember_answers and recall_answers no folder, so they, and a save deciding whether it writes
+// where the answers are kept, find it again by this one rule.
+Result<std::filesystem::path> answers_folder(const Environment& env);
+
+// Step id to option id, read as any object of texts (json_record's read_value).
 using Answers = std::map<std::string, std::string>;
 
 struct RememberedAnswers {
@@ -32,9 +39,6 @@ struct RecalledAnswers {
     bool current = false;  // made from the wizard as it is now (same steps and options)
     std::optional<std::string> problem;  // why a kept file could not be used
 };
-
-// Reads step id to option id, both texts; a fault names its place (".camera: ...").
-Result<void> read_value(const JsonNode& node, Answers& out);
 
 // What identifies a wizard's questions: a SHA-256 of its step ids and their option ids in order.
 std::string wizard_fingerprint(const Wizard& wizard);

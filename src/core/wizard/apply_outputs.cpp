@@ -9,6 +9,7 @@
 #include "core/base/json_reader.hpp"
 #include "core/wizard/list_edits.hpp"
 #include "core/game/mod_settings.hpp"
+#include "core/game/mods_file.hpp"
 #include "core/wizard/mods_list.hpp"
 #include "core/saving/save_changes.hpp"
 #include "core/saving/save_lock.hpp"
@@ -18,8 +19,6 @@ namespace tunewright {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kStoragePrefix = "storage.";
 
 // Where a dotted key path ends, its pieces already split (see navigate_to_parent).
 KeySlot navigate_pieces(Json& document, const std::vector<std::string>& pieces) {
@@ -40,16 +39,13 @@ KeySlot navigate_pieces(Json& document, const std::vector<std::string>& pieces) 
 // The pieces of the key path an operation writes at; nothing when it names no key, and the
 // operation is skipped.
 std::optional<std::vector<std::string>> operation_target(const WriteOp& op, OutputFileKind kind) {
-    std::string key_path = op.path.value_or("");
-    if (kind == OutputFileKind::ModSettings && !key_path.empty() &&
-        !key_path.starts_with(kStoragePrefix)) {
-        key_path.insert(0, kStoragePrefix);
-    }
-    std::vector<std::string> pieces = split_key_path(key_path);
+    const std::string_view written = op.path ? std::string_view(*op.path) : std::string_view();
+    std::vector<std::string> pieces = split_key_path(
+        kind == OutputFileKind::ModSettings ? settings_key_path(written) : std::string(written));
     // In a mod's settings, "storage." or a path of dots would name the storage object itself,
     // and writing there would wipe every setting of the mod; such an operation names no setting,
     // so it is skipped like any other path without a key.
-    const std::size_t least = kind == OutputFileKind::ModSettings && !op.path.value_or("").empty() ? 2 : 1;
+    const std::size_t least = kind == OutputFileKind::ModSettings && !written.empty() ? 2 : 1;
     if (pieces.size() < least) {
         return std::nullopt;
     }
@@ -148,72 +144,55 @@ Result<void> check_operations(const std::vector<WriteOp>& ops) {
         }
         if (const std::size_t pieces = op.path ? split_key_path(*op.path).size() : 0;
             pieces > kMaxKeyPathPieces) {
-            return fail("Key path for \"" + op.file + "\" has " + std::to_string(pieces) +
+            return fail("Key path for " + in_quotes(op.file) + " has " + std::to_string(pieces) +
                         " parts; at most " + std::to_string(kMaxKeyPathPieces) + " are allowed.");
         }
     }
     return {};
 }
 
-// What a save starts from for a target: what an earlier file of the same save made of it (the
-// texts "a.json" and "./a.json" are two files of the plan that name one target), else the disk.
-class StartingPoints {
-public:
-    explicit StartingPoints(const fs::path& output_root) : output_root_(output_root) {}
-
-    // A damaged settings file would otherwise block every save; the reset gives the mod
-    // everything it needs, so it is rebuilt rather than reported.
-    Json settings(const std::string& relative) const {
-        if (const auto planned = planned_.find(relative); planned != planned_.end()) {
-            return parse_json(planned->second).value_or(Json::object());
-        }
-        return read_mod_settings(output_root_ / relative).value_or(Json::object());
+// What a save starts a file from: what an earlier file of the same save made of it (the texts
+// "a.json" and "./a.json" are two files of the plan that name one target), else the disk.
+Result<Json> starting_document(const fs::path& target, OutputFileKind kind, const Json* earlier) {
+    if (earlier != nullptr) {
+        return *earlier;
     }
-
-    Result<Json> plain(const std::string& relative) const {
-        if (const auto planned = planned_.find(relative); planned != planned_.end()) {
-            return parse_json(planned->second);
-        }
-        return read_json_or_empty(output_root_ / relative);
+    if (kind == OutputFileKind::ModSettings) {
+        // A damaged settings file would otherwise block every save; the reset gives the mod
+        // everything it needs, so it is rebuilt rather than reported.
+        return read_mod_settings(target).value_or(Json::object());
     }
+    return read_json_or_empty(target);
+}
 
-    void planned(const std::string& relative, const std::string& bytes) {
-        planned_[relative] = bytes;
-    }
-
-private:
-    fs::path output_root_;
-    std::map<std::string, std::string> planned_;
-};
-
-Result<std::string> plan_file(const fs::path& output_root, const PlannedFile& planned,
-                              const std::string& relative, const Registry& registry,
-                              const StartingPoints& starts) {
-    const OutputFileKind kind = classify_output_file(planned.file);
+// One file of a save: its new document, made from where the save starts it and the file's
+// operations, and the bytes written from it.
+Result<FileChange> edit_file(const fs::path& output_root, const FileOps& file,
+                             const std::string& relative, const Registry& registry,
+                             const Json* earlier) {
+    const OutputFileKind kind = classify_output_file(file.file);
     Json document;
     if (kind == OutputFileKind::ModsList) {
-        auto rebuilt = apply_mods_json_writes(output_root, planned.ops);
+        auto rebuilt = rebuild_mods_json(output_root, file.ops);
         if (!rebuilt) {
             return fail(rebuilt.error());
         }
         document = std::move(*rebuilt);
     } else {
+        auto start = starting_document(output_root / relative, kind, earlier);
+        if (!start) {
+            return fail(start.error());
+        }
+        document = std::move(*start);
         if (kind == OutputFileKind::ModSettings) {
-            document = starts.settings(relative);
-            if (const auto mod_id = mod_id_from_config_file(planned.file)) {
+            if (const auto mod_id = mod_id_from_config_file(file.file)) {
                 if (const auto manifest = registry.find(*mod_id); manifest != registry.end()) {
                     document = reset_mod_settings(document, manifest->second);
                 }
             }
-        } else {
-            auto read = starts.plain(relative);
-            if (!read) {
-                return fail(read.error());
-            }
-            document = std::move(*read);
         }
         OperationRun run(document, kind);
-        for (const WriteOp& op : planned.ops) {
+        for (const WriteOp& op : file.ops) {
             run.apply(op);
         }
         run.finish();
@@ -225,7 +204,7 @@ Result<std::string> plan_file(const fs::path& output_root, const PlannedFile& pl
     if (!bytes) {
         return fail(path_text(output_root / relative) + ": " + bytes.error());
     }
-    return bytes;
+    return FileChange{.path = relative, .bytes = std::move(*bytes), .document = std::move(document)};
 }
 
 }  // namespace
@@ -241,18 +220,18 @@ std::string output_relative_path(const std::string& file) {
 }
 
 OutputFileKind classify_output_file(std::string_view file) {
-    if (file == "mods.json") {
+    if (file == kModsFile) {
         return OutputFileKind::ModsList;
     }
-    if (mod_config_entry(file)) {
+    if (is_mod_settings_file(file)) {
         return OutputFileKind::ModSettings;
     }
     return OutputFileKind::Plain;
 }
 
-std::vector<PlannedFile> plan_outputs(const std::vector<WriteOp>& ops, const Registry& registry,
-                                      const std::vector<std::string>& installed_mod_ids) {
-    std::vector<PlannedFile> plan;
+std::vector<FileOps> group_by_file(const std::vector<WriteOp>& ops, const Registry& registry,
+                                   const std::vector<std::string>& installed_mod_ids) {
+    std::vector<FileOps> plan;
     std::map<std::string, std::size_t> index;
     for (const WriteOp& op : ops) {
         const auto [found, added] = index.try_emplace(op.file, plan.size());
@@ -273,7 +252,7 @@ std::vector<PlannedFile> plan_outputs(const std::vector<WriteOp>& ops, const Reg
         }
     }
     std::stable_sort(plan.begin(), plan.end(),
-                     [](const PlannedFile& a, const PlannedFile& b) { return a.file < b.file; });
+                     [](const FileOps& a, const FileOps& b) { return a.file < b.file; });
     return plan;
 }
 
@@ -341,33 +320,49 @@ Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,
     if (auto ok = check_operations(ops); !ok) {
         return fail(ok.error());
     }
-    const std::vector<std::string> installed = discover_installed_mod_ids(output_root / "mods");
-    StartingPoints starts(output_root);
+    const std::vector<std::string> installed = discover_installed_mod_ids(output_root / kModsFolder);
     std::vector<FileChange> changes;
-    for (const PlannedFile& planned : plan_outputs(ops, registry, installed)) {
-        const std::string relative = output_relative_path(planned.file);
-        auto bytes = plan_file(output_root, planned, relative, registry, starts);
-        if (!bytes) {
-            return fail(bytes.error());
+    std::map<std::string, std::size_t> latest;  // each target's latest change so far
+    for (const FileOps& file : group_by_file(ops, registry, installed)) {
+        const std::string relative = output_relative_path(file.file);
+        const auto earlier = latest.find(relative);
+        auto change = edit_file(output_root, file, relative, registry,
+                                earlier == latest.end() ? nullptr : &*changes[earlier->second].document);
+        if (!change) {
+            return fail(change.error());
         }
-        starts.planned(relative, *bytes);
-        changes.push_back(FileChange{.path = relative, .bytes = std::move(*bytes)});
+        latest[relative] = changes.size();
+        changes.push_back(std::move(*change));
     }
     return changes;
 }
 
-Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops) {
+Result<std::vector<FileChange>> wizard_save_changes(const fs::path& output_root,
+                                                    const std::vector<WriteOp>& ops,
+                                                    const Registry& registry,
+                                                    const Environment& env) {
+    auto changes = plan_output_files(output_root, ops, registry);
+    if (!changes) {
+        return fail(changes.error());
+    }
+    const auto kept_in = answers_folder(env);
+    std::error_code error;
+    if (kept_in && fs::equivalent(*kept_in, output_root, error)) {
+        changes->push_back(
+            FileChange{.path = std::string(kAnswersFile), .kind = FileChange::Kind::keep});
+    }
+    return changes;
+}
+
+Result<void> apply_outputs(const fs::path& output_root, const std::vector<WriteOp>& ops,
+                           const Environment& env) {
     // The folder must exist: a save never makes the folder it was given, which a path in another
     // spelling (or a mistyped one) would otherwise turn into a new folder beside the game.
     return SaveLock::run(output_root, [&](const SaveLock& lock, const RootFolder& root) -> Result<void> {
-        auto changes = plan_output_files(output_root, ops, load_registry());
+        auto changes = wizard_save_changes(output_root, ops, load_registry(), env);
         if (!changes) {
             return fail(changes.error());
         }
-        // The wizard's kept answers describe the setup this save makes (the page keeps them
-        // right after it), so undoing the save puts them back as they were too.
-        changes->push_back(
-            FileChange{.path = std::string(kAnswersFile), .kind = FileChange::Kind::keep});
         return save_changes(lock, root, "apply_outputs", std::move(*changes));
     });
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/base/json.hpp"
+#include "core/game/game_folder.hpp"
+#include "core/game/mod_settings.hpp"
 #include "core/game/registry.hpp"
 #include "core/base/result.hpp"
 #include "core/saving/save_changes.hpp"
@@ -21,18 +23,18 @@ enum class OutputFileKind { ModsList, ModSettings, Plain };
 OutputFileKind classify_output_file(std::string_view file);
 
 // One target file of a save and its operations in the order in which they came.
-struct PlannedFile {
+struct FileOps {
     std::string file;  // the text as the wizard gave it
     std::vector<WriteOp> ops;
 
-    bool operator==(const PlannedFile&) const = default;
+    bool operator==(const FileOps&) const = default;
 };
 
 // Groups the operations by file text, compared byte for byte (so "a.json" and "./a.json" are
 // two files), adds the settings file of every installed mod the registry knows, and sorts the
 // files by their bytes: the order in which they are written.
-std::vector<PlannedFile> plan_outputs(const std::vector<WriteOp>& ops, const Registry& registry,
-                                      const std::vector<std::string>& installed_mod_ids);
+std::vector<FileOps> group_by_file(const std::vector<WriteOp>& ops, const Registry& registry,
+                                   const std::vector<std::string>& installed_mod_ids);
 
 // A missing file, or one holding nothing but white space, is an empty object. Errors are
 // "<path>: <reason>".
@@ -61,9 +63,11 @@ Json convert_value(const std::optional<std::string>& value, const std::optional<
 // mod's settings file always land inside its "storage" object.
 void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind);
 
-// Everything a wizard save would write, as changes relative to the output folder, in the order
-// of the plan; reads the files it starts from and writes nothing. Fails on the first operation
-// or file that cannot be planned.
+// The plan of a wizard save: everything it would write, as changes relative to the output
+// folder in the order of group_by_file, each with the document its bytes were written from;
+// reads the files it starts from and writes nothing. Fails on the first operation or file that
+// cannot be planned. A target named by two file texts has a change for each, the later starting
+// from the earlier (see check_changes for which one counts).
 Result<std::vector<FileChange>> plan_output_files(const std::filesystem::path& output_root,
                                                   const std::vector<WriteOp>& ops,
                                                   const Registry& registry);
@@ -72,9 +76,19 @@ Result<std::vector<FileChange>> plan_output_files(const std::filesystem::path& o
 // "." steps left out ("./a/./b.json" names "a/b.json").
 std::string output_relative_path(const std::string& file);
 
-// The back end of a wizard save: every planned file replaced whole, all or none, after a backup
+// Every change of a wizard save into `output_root`: its plan and, when that folder is the one
+// the wizard's answers are kept in (answers_folder, which `env` finds), the answers kept as they
+// are (FileChange::Kind::keep): the page keeps the answers right after a save, so undoing the
+// save puts them back too. Without an environment (an empty one) no answers are kept. What
+// apply_outputs saves and preview_outputs reviews.
+Result<std::vector<FileChange>> wizard_save_changes(const std::filesystem::path& output_root,
+                                                    const std::vector<WriteOp>& ops,
+                                                    const Registry& registry,
+                                                    const Environment& env);
+
+// The back end of a wizard save: every change of wizard_save_changes, all or none, after a backup
 // set of the output folder's files (see save_changes).
 Result<void> apply_outputs(const std::filesystem::path& output_root,
-                           const std::vector<WriteOp>& ops);
+                           const std::vector<WriteOp>& ops, const Environment& env = {});
 
 }  // namespace tunewright

@@ -7,6 +7,7 @@
 #include "core/base/file_io.hpp"
 #include "core/base/file_output.hpp"
 #include "core/base/json_reader.hpp"
+#include "core/game/mod_settings.hpp"
 #include "core/game/registry.hpp"
 
 namespace tunewright {
@@ -95,11 +96,7 @@ std::vector<std::string> missing_from(const std::vector<std::string>& ids,
 std::map<std::string, std::set<std::string>> written_options(const std::vector<WriteOp>& ops) {
     std::map<std::string, std::set<std::string>> written;
     for (const WriteOp& op : ops) {
-        std::string key_path = op.path.value_or("");
-        if (!key_path.starts_with("storage.")) {
-            key_path.insert(0, "storage.");
-        }
-        const std::vector<std::string> pieces = split_key_path(key_path);
+        const std::vector<std::string> pieces = split_key_path(settings_key_path(op.path.value_or("")));
         if (pieces.size() >= 2) {
             written[output_relative_path(op.file)].insert(pieces[1]);
         }
@@ -110,34 +107,29 @@ std::map<std::string, std::set<std::string>> written_options(const std::vector<W
 }  // namespace
 
 Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
-                                                const std::vector<WriteOp>& ops) {
+                                                const std::vector<WriteOp>& ops,
+                                                const Environment& env) {
     const Registry registry = load_registry();
     const auto root = RootFolder::open(output_root);
     if (!root) {
         return fail(root.error());
     }
-    auto planned = plan_output_files(output_root, ops, registry);
+    auto planned = wizard_save_changes(output_root, ops, registry, env);
     if (!planned) {
         return fail(planned.error());
     }
-    // As a save does it: the last change to a path counts, and a target the save would refuse to
-    // replace (a link, a folder) fails the review with the save's words, in the save's order.
-    std::map<std::string, std::size_t> last;
-    for (std::size_t i = 0; i < planned->size(); ++i) {
-        const auto [entry, first] = last.insert_or_assign((*planned)[i].path, i);
-        if (first) {
-            if (auto ok = check_replaceable(*root, entry->first); !ok) {
-                return fail(ok.error());
-            }
-        }
+    // The save's own first steps: the last change to a path counts, and a target the save would
+    // refuse to replace (a link, a folder) fails the review with the save's words.
+    auto checked = check_changes(*root, std::move(*planned));
+    if (!checked) {
+        return fail(checked.error());
     }
     const auto written = written_options(ops);
 
     std::vector<FileReview> reviews;
-    for (std::size_t i = 0; i < planned->size(); ++i) {
-        const FileChange& change = (*planned)[i];
-        if (last.at(change.path) != i) {
-            continue;
+    for (const FileChange& change : *checked) {
+        if (change.kind == FileChange::Kind::keep) {
+            continue;  // kept in the backup set, left as it is
         }
         FileReview review{.file = change.path};
         const fs::path target = output_root / change.path;
@@ -149,7 +141,8 @@ Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
         } else {
             review.unreadable = true;
         }
-        const Json after = parse_json(change.bytes).value_or(Json());
+        // Every planned change carries the document it was written from.
+        const Json& after = *change.document;
         const Json* old = before ? &*before : nullptr;
 
         const Json empty = Json::object();

@@ -7,6 +7,7 @@
 
 #include "core/base/json.hpp"
 #include "core/base/result.hpp"
+#include "core/game/game_folder.hpp"
 #include "core/wizard/write_op.hpp"
 
 namespace tunewright {
@@ -34,10 +35,11 @@ struct FileReview {
     std::vector<std::string> switched_off;  // and off
 };
 
-// The review of a save with these operations into this folder; fails as apply_outputs would
-// before writing anything.
+// The review of a save with these operations into this folder, of the very changes apply_outputs
+// would save with the same environment; fails as that save would before writing anything.
 Result<std::vector<FileReview>> preview_outputs(const std::filesystem::path& output_root,
-                                                const std::vector<WriteOp>& ops);
+                                                const std::vector<WriteOp>& ops,
+                                                const Environment& env = {});
 
 OrderedJson to_ordered_json(const FileReview& review);
 

@@ -7,6 +7,7 @@
 #include "core/base/file_io.hpp"
 #include "core/base/file_output.hpp"
 #include "core/base/text.hpp"
+#include "core/game/mod_settings.hpp"
 
 namespace tunewright {
 namespace fs = std::filesystem;
@@ -77,10 +78,7 @@ void check_write(const std::string& where, const WriteOp& op,
     if (!mod_id) {
         return;
     }
-    std::string_view key = *op.path;
-    if (key.starts_with("storage.")) {
-        key.remove_prefix(std::string_view("storage.").size());
-    }
+    const std::string_view key = storage_key_path(*op.path);
     if (key.empty()) {
         return;
     }

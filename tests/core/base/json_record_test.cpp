@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace tunewright {
 namespace {
 
@@ -140,6 +142,45 @@ TEST(RecordReading, ValuesWithoutTextAreNamedByTheirPlace) {
     Entry entry;
     EXPECT_EQ(read_value(to_node(Json{{"label", 5}}), entry).error(),
               ".label: invalid type: integer `5`, expected a string");
+}
+
+// The maps the program reads (saved bindings, the page's bindings, kept answers) differ only in
+// what they make of a key: taken, passed over, or refused.
+TEST(MapReading, EachKeyIsTakenPassedOverOrRefusedAndEachValueMustFit) {
+    const auto slot_or_skip = [](const std::string& key) -> Result<std::optional<std::uint32_t>> {
+        if (key == "bad") return fail("invalid key: " + key);
+        if (key.empty() || key.find_first_not_of("0123456789") != std::string::npos) {
+            return std::optional<std::uint32_t>();
+        }
+        return static_cast<std::uint32_t>(std::stoul(key));
+    };
+    struct Case {
+        std::string text;
+        bool placed;  // read from a text, with its positions, or as a command's argument
+        std::string result;  // the map as "k=v;" or the fault
+    };
+    const Case cases[] = {
+        {R"({"2": 5, "x": 7, "1": 4, "2": 6})", true, "1=4;2=6;"},
+        {R"({"1": 4, "x": -1})", true, "invalid value: integer `-1`, expected u32 at line 1 column 16"},
+        {R"({"1": 4, "x": -1})", false, ".x: invalid value: integer `-1`, expected u32"},
+        {R"({"1": 4, "bad": 1})", false, "invalid key: bad"},
+        {R"({"1": 4, "bad": 1})", true, "invalid key: bad at line 1 column 18"},
+        {R"([1])", false, "invalid type: sequence, expected a map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const JsonNode node = c.placed ? parse_json_node(c.text).value() : to_node(Json::parse(c.text));
+        std::map<std::uint32_t, std::uint32_t> map;
+        const auto ok = read_map(node, map, slot_or_skip);
+        std::string result;
+        for (const auto& [key, value] : map) result += std::to_string(key) + "=" + std::to_string(value) + ";";
+        EXPECT_EQ(ok ? result : ok.error(), c.result);
+    }
+    std::map<std::string, std::string> texts;
+    ASSERT_TRUE(read_value(to_node(Json::parse(R"({"b": "y", "a": "x"})")), texts).has_value());
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"a", "x"}, {"b", "y"}}));
+    EXPECT_EQ(read_value(to_node(Json::parse(R"({"a": ["x"]})")), texts).error(),
+              ".a: invalid type: sequence, expected a string");
 }
 
 }  // namespace

@@ -334,38 +334,6 @@ TEST(InputConfiguration, ReadingFailsWithThePathAndTheReason) {
     EXPECT_EQ(read_bytes(file), R"([1, {"keyboard": 2.0}])");
 }
 
-TEST(EnabledMods, UnknownUnlessTheListCanBeRead) {
-    using Ids = std::vector<std::string>;
-    struct Case {
-        const char* text;  // nullptr: no file
-        std::optional<Ids> enabled;
-    };
-    const Case cases[] = {
-        {nullptr, std::nullopt},
-        {R"({"enabled_mods": ["a", "b"], "mod_order": 5})", Ids{"a", "b"}},
-        {R"({"enabled_mods": []})", Ids{}},
-        {R"({"mod_order": ["a"]})", std::nullopt},
-        {R"({"enabled_mods": null})", std::nullopt},
-        {R"({"enabled_mods": ["a", 1]})", std::nullopt},
-        {R"({"enabled_mods": "a"})", std::nullopt},
-        {R"({"enabled_mods": ["a"], "enabled_mods": ["b"]})", std::nullopt},
-        {R"({"Enabled_mods": ["a"]})", std::nullopt},
-        {R"(["a"])", std::nullopt},
-        {R"({"enabled_mods": ["a"])", std::nullopt},
-        {"{\"enabled_mods\": [\"\xFF\"]}", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        TempDir game;
-        if (c.text != nullptr) {
-            game.write("mods.json", c.text);
-        }
-        EXPECT_EQ(read_enabled_mods(game.path()), c.enabled) << (c.text ? c.text : "no file");
-    }
-    TempDir game;
-    fs::create_directories(game / "mods.json");
-    EXPECT_EQ(read_enabled_mods(game.path()), std::nullopt);
-}
-
 TEST(ModStorage, OnlyAStorageObjectCounts) {
     struct Case {
         const char* text;  // nullptr: no file

@@ -95,7 +95,7 @@ TEST(LocatePortableRoot, NothingKnownFindsNothing) {
     EXPECT_TRUE(search_candidates({}).empty());
 }
 
-TEST(PortableRootOrErrors, NamesEachMissingRequiredFile) {
+TEST(LocatePortableRootWithSetupFiles, NamesEachMissingRequiredFile) {
     TempDir dir;
     dir.write("portable.txt", "");
     const Environment env{std::nullopt, dir.path()};
@@ -103,19 +103,17 @@ TEST(PortableRootOrErrors, NamesEachMissingRequiredFile) {
     const std::string catalogue =
         "Required file not found: " + (dir / "quickforge/keybind_actions.json").string();
 
-    EXPECT_EQ(portable_root_or_errors(env).error(), (ErrorList{controls, catalogue}));
-    EXPECT_EQ(game_folder_or_error(env).error(), controls + "\n" + catalogue);
+    EXPECT_EQ(locate_portable_root_with_setup_files(env).error(), (ErrorList{controls, catalogue}));
+    EXPECT_EQ(join_lines(locate_portable_root_with_setup_files(env).error()), controls + "\n" + catalogue);
     dir.write("quickforge/keybind_actions.json", "{}");
-    EXPECT_EQ(portable_root_or_errors(env).error(), (ErrorList{controls}));
+    EXPECT_EQ(locate_portable_root_with_setup_files(env).error(), (ErrorList{controls}));
     fs::create_directories(dir / "controls.json");  // a folder does not count
-    EXPECT_EQ(portable_root_or_errors(env).error(), (ErrorList{controls}));
+    EXPECT_EQ(locate_portable_root_with_setup_files(env).error(), (ErrorList{controls}));
     fs::remove(dir / "controls.json");
     dir.write("controls.json", "{}");
-    EXPECT_EQ(portable_root_or_errors(env).value(), dir.path());
-    EXPECT_EQ(game_folder_or_error(env).value(), dir.path());
+    EXPECT_EQ(locate_portable_root_with_setup_files(env).value(), dir.path());
 
-    EXPECT_EQ(portable_root_or_errors({}).error(), kNotFound);
-    EXPECT_EQ(game_folder_or_error({}).error(), kNotFound[0]);
+    EXPECT_EQ(locate_portable_root_with_setup_files({}).error(), kNotFound);
 }
 
 // A game folder whose path is not UTF-8 would come back from every reply altered; each search
@@ -146,9 +144,8 @@ TEST(LocatePortableRoot, RefusesAGameFolderWhosePathIsNotUtf8) {
         for (const Environment& env : {Environment{game / "bin/tunewright", std::nullopt},
                                        Environment{std::nullopt, game / "bin"}}) {
             EXPECT_EQ(locate_portable_root(env), tl::unexpected(ErrorList{message})) << c.game;
-            EXPECT_EQ(portable_root_or_errors(env), tl::unexpected(ErrorList{message})) << c.game;
-            EXPECT_EQ(game_folder_or_error(env), tl::unexpected(message)) << c.game;
-            EXPECT_EQ(marked_game_folder(env), tl::unexpected(message)) << c.game;
+            EXPECT_EQ(locate_portable_root_with_setup_files(env), tl::unexpected(ErrorList{message}))
+                << c.game;
         }
     }
     // Only the folder found counts: a badly named folder without the marker is passed over.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/test_support.hpp"
 
 namespace tunewright {
@@ -16,25 +18,50 @@ TEST(ModSettings, LieInModConfigUnderTheGameFolder) {
               fs::path("/games/g/mod_config/kvtr_cheats.json"));
 }
 
-TEST(ModConfigEntry, IsThePartAfterTheFolderWithBackslashesAsSlashes) {
+// A wizard's file text is a mod's settings file when it names a file of mod_config ("\" read as
+// "/"), and names a mod when that file is "<id>.json".
+TEST(ModSettingsFile, WhichFileTextsNameOneAndItsMod) {
     struct Case {
         const char* file;
-        std::optional<std::string> entry;
+        bool settings;
+        std::optional<std::string> id;
     };
     const Case cases[] = {
-        {"mod_config/kvtr_cheats.json", "kvtr_cheats.json"},
-        {"mod_config\\kvtr_cheats.json", "kvtr_cheats.json"},
-        {"mod_config\\a\\b.json", "a/b.json"},
-        {"mod_config/x.txt", "x.txt"},
-        {"mod_config/", ""},
-        {"mod_config", std::nullopt},
-        {"./mod_config/x.json", std::nullopt},
-        {"MOD_CONFIG/x.json", std::nullopt},
-        {"mods.json", std::nullopt},
-        {"", std::nullopt},
+        {"mod_config/kvtr_cheats.json", true, "kvtr_cheats"},
+        {"mod_config\\kvtr_cheats.json", true, "kvtr_cheats"},
+        {"mod_config\\a\\b.json", true, "a/b"},
+        {"mod_config/a/b.json", true, "a/b"},
+        {"mod_config/x.txt", true, std::nullopt},
+        {"mod_config/kvtr_cheats.toml", true, std::nullopt},
+        {"mod_config/.json", true, std::nullopt},
+        {"mod_config/", true, std::nullopt},
+        {"mod_config", false, std::nullopt},
+        {"./mod_config/x.json", false, std::nullopt},
+        {"MOD_CONFIG/x.json", false, std::nullopt},
+        {"Mod_config/kvtr_cheats.json", false, std::nullopt},
+        {"mods.json", false, std::nullopt},
+        {"", false, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mod_config_entry(c.file), c.entry) << c.file;
+        EXPECT_EQ(is_mod_settings_file(c.file), c.settings) << c.file;
+        EXPECT_EQ(mod_id_from_config_file(c.file), c.id) << c.file;
+    }
+    EXPECT_EQ(mod_id_from_config_file(mod_settings_file("kvtr_cheats")), "kvtr_cheats");
+}
+
+// A write's key path lands under `storage` whether or not it is written with it.
+TEST(ModSettingsFile, KeyPathsLandUnderStorage) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"fov", "storage.fov", "fov"},
+        {"storage.fov", "storage.fov", "fov"},
+        {"a.b", "storage.a.b", "a.b"},
+        {"storage", "storage.storage", "storage"},
+        {"storage.", "storage.", ""},
+        {"", "", ""},
+    };
+    for (const auto& [written, in_file, below_storage] : cases) {
+        EXPECT_EQ(settings_key_path(written), in_file) << written;
+        EXPECT_EQ(storage_key_path(written), below_storage) << written;
     }
 }
 

@@ -188,26 +188,5 @@ TEST(ParseManifest, UnreadableManifestsGiveNothing) {
     }
 }
 
-TEST(ModIdFromConfigFile, OnlySettingsFilesOfModConfig) {
-    struct Case {
-        const char* path;
-        std::optional<std::string> id;
-    };
-    const Case cases[] = {
-        {"mod_config/kvtr_cheats.json", "kvtr_cheats"},
-        {"mod_config\\kvtr_cheats.json", "kvtr_cheats"},
-        {"mod_config/a/b.json", "a/b"},
-        {"mod_config/x.json", "x"},
-        {"mod_config/.json", std::nullopt},
-        {"mods.json", std::nullopt},
-        {"mod_config/kvtr_cheats.toml", std::nullopt},
-        {"Mod_config/kvtr_cheats.json", std::nullopt},
-        {"./mod_config/kvtr_cheats.json", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(mod_id_from_config_file(c.path), c.id) << c.path;
-    }
-}
-
 }  // namespace
 }  // namespace tunewright

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "core/wizard/apply_outputs.hpp"
@@ -66,7 +67,7 @@ protected:
 
 TEST_F(Backups, EverySaveCanBeUndoneByteForByteAndSoCanTheUndo) {
     const Files before = files_of(game.path());
-    ASSERT_TRUE(apply_outputs(game.path(), ops).has_value());
+    ASSERT_TRUE(apply_outputs(game.path(), ops, env()).has_value());
     ASSERT_TRUE(save_keybinds_in(game.path(), {{1, 21}, {100, 26}}).has_value());
     const Files saved = files_of(game.path());
     ASSERT_NE(saved, before);
@@ -119,7 +120,7 @@ TEST_F(Backups, ASetThatCannotBeWrittenFailsTheSaveAndChangesNothing) {
     const Files before = files_of(game.path());
     const std::string backups = (game / "quickforge/backups").string();
     game.write("quickforge/backups", "a file where the folder must be");
-    const auto failed = apply_outputs(game.path(), ops);
+    const auto failed = apply_outputs(game.path(), ops, env());
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error(), "Could not keep a backup before saving: " + backups + ": Not a directory");
     EXPECT_EQ(reset_controls_in(game.path()).error(), failed.error());
@@ -135,7 +136,7 @@ TEST_F(Backups, ASaveWritesEveryFileOrNone) {
     std::vector<WriteOp> more = ops;
     more.push_back({.file = "zz.json", .path = "k", .value = "v"});
     const Files before = files_of(game.path());
-    const auto failed = apply_outputs(game.path(), more);
+    const auto failed = apply_outputs(game.path(), more, env());
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error(), (game / "zz.tmp").string() + ": Is a directory");
     EXPECT_EQ(files_of(game.path()), before);
@@ -181,13 +182,62 @@ TEST_F(Backups, UndoingAWizardSavePutsTheKeptAnswersBackAsTheyWere) {
         if (kept_before) game.write("quickforge/wizard_answers.json", R"({"answers": {"a": "x"}})");
         const Files before = files_of(game.path());
 
-        ASSERT_TRUE(apply_outputs(game.path(), ops).has_value());
+        ASSERT_TRUE(apply_outputs(game.path(), ops, env()).has_value());
         EXPECT_EQ(fs::exists(answers), kept_before) << "the save itself leaves them alone";
         game.write("quickforge/wizard_answers.json", R"({"answers": {"a": "y"}})");
 
         ASSERT_TRUE(restore_backup_in(game.path(), sets().at(0).id).has_value());
         EXPECT_EQ(files_of(game.path()), before);
     }
+}
+
+// The answers are kept in the game folder: only a save into that folder, however it is spelt,
+// keeps them in its set.
+TEST_F(Backups, OnlyASaveIntoTheGameFolderKeepsTheAnswers) {
+    const auto kept_paths = [](const fs::path& folder) {
+        const std::vector<BackupSet> sets = list_backup_sets(*RootFolder::open(folder));
+        std::vector<std::string> paths;
+        for (const BackupEntry& entry : sets.at(0).files) {
+            paths.push_back(entry.path);
+        }
+        return paths;
+    };
+    TempDir other;
+    ASSERT_TRUE(apply_outputs(other.path(), {{.file = "a.json", .path = "k", .value = "v"}}, env())
+                    .has_value());
+    EXPECT_EQ(kept_paths(other.path()), std::vector<std::string>{"a.json"});
+
+    ASSERT_TRUE(apply_outputs(game / "mods/..", {{.file = "a.json", .path = "k", .value = "v"}}, env())
+                    .has_value());
+    const auto paths = kept_paths(game.path());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "quickforge/wizard_answers.json"), paths.end());
+}
+
+// The first steps of every save, which a review takes too: paths in their normal form, the last
+// change to a path in the place of the first, kept files last, and every target checked.
+TEST(CheckChanges, MergesByNormalPathAndChecksEveryTarget) {
+    TempDir game;
+    const RootFolder root = *RootFolder::open(game.path());
+    const auto write = [](std::string path, std::string bytes) {
+        return FileChange{.path = std::move(path), .bytes = std::move(bytes)};
+    };
+    const FileChange keep{.path = "quickforge/wizard_answers.json", .kind = FileChange::Kind::keep};
+    const auto checked = check_changes(root, {write("b.json", "1"), keep, write("a//x.json", "2"),
+                                              write("./b.json", "3")});
+    ASSERT_TRUE(checked.has_value()) << checked.error();
+    std::vector<std::string> seen;
+    for (const FileChange& change : *checked) seen.push_back(change.path + "=" + change.bytes);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b.json=3", "a/x.json=2", "quickforge/wizard_answers.json="}));
+
+    fs::create_directories(game / "a/x.json");
+    EXPECT_EQ(check_changes(root, {write("b.json", "1"), write("a/x.json", "2")}).error(),
+              (game / "a/x.json").string() + ": Is a directory");
+    EXPECT_EQ(check_changes(root, {write("../b.json", "1")}).error(),
+              (game / "../b.json").string() + ": Invalid argument");
+    // Kept files alone change nothing, so nothing is checked.
+    fs::create_directories(game / "quickforge/wizard_answers.json");
+    EXPECT_TRUE(check_changes(root, {keep}).has_value());
+    EXPECT_FALSE(check_changes(root, {write("b.json", "1"), keep}).has_value());
 }
 
 TEST(SaveChanges, KeptFilesAloneMakeNoSet) {
@@ -203,7 +253,7 @@ TEST(SaveChanges, KeptFilesAloneMakeNoSet) {
 }
 
 TEST_F(Backups, ATamperedOrHostileSetIsRefusedAndNothingChanges) {
-    ASSERT_TRUE(apply_outputs(game.path(), ops).has_value());
+    ASSERT_TRUE(apply_outputs(game.path(), ops, env()).has_value());
     const BackupSet set = sets().at(0);
     const fs::path folder = (game / kBackupsFolder) / set.id;
     const Files saved = files_of(game.path());
@@ -252,7 +302,7 @@ TEST_F(Backups, KeepsTheTwentyNewestSets) {
 
 TEST_F(Backups, ACommandThatFailsBeforeWritingMakesNoSet) {
     EXPECT_FALSE(save_keybinds_in(game.path(), {{1, 41}}).has_value());  // a reserved key
-    EXPECT_FALSE(apply_outputs(game.path(), {{.file = "../x.json", .path = "k", .value = "v"}})
+    EXPECT_FALSE(apply_outputs(game.path(), {{.file = "../x.json", .path = "k", .value = "v"}}, env())
                      .has_value());
     EXPECT_TRUE(sets().empty());
     EXPECT_FALSE(fs::exists((game / kBackupsFolder)));
@@ -261,7 +311,7 @@ TEST_F(Backups, ACommandThatFailsBeforeWritingMakesNoSet) {
 // A set names a path only in the form this program writes it, names no file twice and never the
 // marker file or the backups: other spellings of one file would slip past those checks.
 TEST_F(Backups, ManifestPathsInOtherSpellingsAreRefused) {
-    ASSERT_TRUE(apply_outputs(game.path(), ops).has_value());
+    ASSERT_TRUE(apply_outputs(game.path(), ops, env()).has_value());
     const BackupSet set = sets().at(0);
     const fs::path manifest = game / kBackupsFolder / set.id / "manifest.json";
     const std::string original = read_bytes(manifest);

@@ -66,7 +66,7 @@ struct Scene {
         scratch.write("game/mods/kvtr_cheats.nrm", "");
         scratch.write("game/mod_config/kvtr_cheats.json", R"({"storage": {"all_keys": "On"}})");
         scratch.write("game/presets/extra.json", R"({"k": "old"})");
-        const auto saved = apply_outputs(game, ops());
+        const auto saved = apply_outputs(game, ops(), {std::nullopt, game});
         EXPECT_TRUE(saved.has_value()) << saved.error();
         real_id = list_backup_sets(*RootFolder::open(game)).at(0).id;
 
@@ -127,7 +127,10 @@ TEST(Confinement, NoCommandWritesRemovesOrRestoresThroughALinkedFolder) {
             const std::map<std::string, std::pair<std::string, std::function<Result<void>(Scene&)>>>
                 commands = {
                     {"apply_outputs",
-                     {row.apply, [](Scene& s) { return apply_outputs(s.game, Scene::ops()); }}},
+                     {row.apply,
+                      [](Scene& s) {
+                          return apply_outputs(s.game, Scene::ops(), {std::nullopt, s.game});
+                      }}},
                     {"save_keybinds",
                      {row.keybinds, [](Scene& s) { return save_keybinds_in(s.game, {{1, 21}}); }}},
                     {"reset_controls",
@@ -185,7 +188,7 @@ TEST(Confinement, TheGameFolderItselfMayBeALink) {
     Scene scene("presets");
     const fs::path link = scene.scratch / "game-link";
     fs::create_symlink(scene.game, link);
-    ASSERT_TRUE(apply_outputs(link, Scene::ops()).has_value());
+    ASSERT_TRUE(apply_outputs(link, Scene::ops(), {std::nullopt, link}).has_value());
     ASSERT_TRUE(save_keybinds_in(link, {{1, 22}}).has_value());
     ASSERT_TRUE(restore_backup_in(link, scene.real_id).has_value());
     EXPECT_EQ(read_bytes(scene.game / "presets/extra.json"), R"({"k": "old"})");

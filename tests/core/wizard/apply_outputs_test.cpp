@@ -277,16 +277,16 @@ TEST(ClassifyOutputFile, JudgesTheTextWithBackslashesAsSlashes) {
     }
 }
 
-TEST(PlanOutputs, GroupsByExactTextAddsInstalledRegistryModsAndSortsByBytes) {
+TEST(GroupByFile, GroupsByExactTextAddsInstalledRegistryModsAndSortsByBytes) {
     const std::vector<WriteOp> ops = {
         set_op("b.json", "k", "1"),   set_op("mods.json", "enabled_mods", "x"),
         set_op("a.json", "k", "1"),   set_op("mod_config/kvtr_cheats.json", "all_keys", "On"),
         set_op("./a.json", "k", "2"), set_op("b.json", "k", "2"),
         set_op("Z.json", "k", "1"),
     };
-    const auto plan = plan_outputs(ops, load_registry(),
-                                   {"alpha", "kvtr_better_hud", "kvtr_cheats", "kvtr_debug"});
-    const std::vector<PlannedFile> expected = {
+    const auto plan = group_by_file(ops, load_registry(),
+                                    {"alpha", "kvtr_better_hud", "kvtr_cheats", "kvtr_debug"});
+    const std::vector<FileOps> expected = {
         {"./a.json", {ops[4]}},
         {"Z.json", {ops[6]}},
         {"a.json", {ops[2]}},

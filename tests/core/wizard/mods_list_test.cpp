@@ -26,32 +26,7 @@ WriteOp enabled_mods_edit(Ids add, Ids remove = {}) {
     return mods_json_op("enabled_mods", add, remove);
 }
 
-TEST(DiscoverInstalledModIds, TakesTheLastExtensionExactlyAndSortsByBytes) {
-    TempDir game;
-    install(game, {"kvtr_cheats", "a.b", "Zeta", "alpha", "\xC3\xA9t\xC3\xA9"});
-    game.write("mods/x.NRM", "");
-    game.write("mods/.nrm", "");
-    game.write("mods/readme.txt", "");
-    game.write("mods/old.nrm.bak", "");
-    game.write("mods/\xFF\xFE.nrm", "");
-    fs::create_directories(game / "mods/y.nrm");
-    fs::create_directories(game / "mods/folder");
-
-    EXPECT_EQ(discover_installed_mod_ids(game / "mods"),
-              (Ids{"Zeta", "a.b", "alpha", "kvtr_cheats", "y", "\xC3\xA9t\xC3\xA9"}));
-}
-
-TEST(DiscoverInstalledModIds, NeverFails) {
-    TempDir game;
-    EXPECT_TRUE(discover_installed_mod_ids(game / "mods").empty());
-    game.write("mods", "a regular file where the folder should be");
-    EXPECT_TRUE(discover_installed_mod_ids(game / "mods").empty());
-    fs::remove(game / "mods");
-    fs::create_directories(game / "mods");
-    EXPECT_TRUE(discover_installed_mod_ids(game / "mods").empty());
-}
-
-TEST(ApplyModsJsonWrites, RebuildsFromTheDefaultsKeepingOnlyInstalledMods) {
+TEST(RebuildModsJson, RebuildsFromTheDefaultsKeepingOnlyInstalledMods) {
     struct Case {
         const char* name;
         Ids installed;
@@ -96,7 +71,7 @@ TEST(ApplyModsJsonWrites, RebuildsFromTheDefaultsKeepingOnlyInstalledMods) {
         SCOPED_TRACE(c.name);
         TempDir game;
         install(game, c.installed);
-        const auto document = apply_mods_json_writes(game.path(), c.ops);
+        const auto document = rebuild_mods_json(game.path(), c.ops);
         ASSERT_TRUE(document.has_value()) << document.error();
         EXPECT_EQ(*document, (Json{{"enabled_mods", c.enabled}, {"mod_order", c.order}}));
     }
@@ -104,12 +79,12 @@ TEST(ApplyModsJsonWrites, RebuildsFromTheDefaultsKeepingOnlyInstalledMods) {
 
 // Both built-in lists: with every mod of the pack installed and nothing picked, the enable list
 // is the default one and the load order the fixed one.
-TEST(ApplyModsJsonWrites, CarriesThePacksDefaultListAndFixedOrder) {
+TEST(RebuildModsJson, CarriesThePacksDefaultListAndFixedOrder) {
     TempDir game;
     install(game, {"kvtr_better_controls", "kvtr_better_first_person", "kvtr_better_hud",
                    "kvtr_better_items", "kvtr_better_progression", "kvtr_cheats", "kvtr_debug",
                    "kvtr_graphics_tweaks", "kvtr_more_sounds", "kvtr_skip_startup"});
-    const auto document = apply_mods_json_writes(game.path(), {});
+    const auto document = rebuild_mods_json(game.path(), {});
     ASSERT_TRUE(document.has_value()) << document.error();
     EXPECT_EQ((*document)["enabled_mods"],
               Json(Ids{"kvtr_better_controls", "kvtr_better_first_person", "kvtr_better_hud",
@@ -121,22 +96,22 @@ TEST(ApplyModsJsonWrites, CarriesThePacksDefaultListAndFixedOrder) {
                        "kvtr_better_hud", "kvtr_skip_startup", "kvtr_better_items", "kvtr_debug"}));
 }
 
-TEST(ApplyModsJsonWrites, FailsWithoutInstalledMods) {
+TEST(RebuildModsJson, FailsWithoutInstalledMods) {
     TempDir game;
     const std::string expected = "No .nrm mods found in \"" + (game / "mods").string() + "\".";
-    EXPECT_EQ(apply_mods_json_writes(game.path(), {enabled_mods_edit({"kvtr_cheats"})}).error(),
+    EXPECT_EQ(rebuild_mods_json(game.path(), {enabled_mods_edit({"kvtr_cheats"})}).error(),
               expected);
     game.write("mods/readme.txt", "");
     game.write("mods/x.NRM", "");
-    EXPECT_EQ(apply_mods_json_writes(game.path(), {}).error(), expected);
+    EXPECT_EQ(rebuild_mods_json(game.path(), {}).error(), expected);
 }
 
 // The file on disk is never consulted: what it holds cannot leak into the rebuilt list.
-TEST(ApplyModsJsonWrites, IgnoresTheCurrentFile) {
+TEST(RebuildModsJson, IgnoresTheCurrentFile) {
     TempDir game;
     install(game, {"kvtr_cheats", "alpha"});
     game.write("mods.json", R"({"enabled_mods": ["alpha"], "mod_order": ["alpha"], "x": 1})");
-    const auto document = apply_mods_json_writes(game.path(), {});
+    const auto document = rebuild_mods_json(game.path(), {});
     ASSERT_TRUE(document.has_value()) << document.error();
     EXPECT_EQ(*document, (Json{{"enabled_mods", Ids{"kvtr_cheats"}},
                                {"mod_order", Ids{"kvtr_cheats", "alpha"}}}));
