@@ -49,6 +49,8 @@ if ((tests)); then
     # The editor schemas are checked against the pack files with Debian's python3 (its tomllib
     # reads the wizards) and its JSON Schema validator.
     packages+=(python3 python3-jsonschema)
+    # The end-to-end tests make a preview clip of each video codec to see which the window plays.
+    packages+=(ffmpeg)
 fi
 
 if ((bench)); then

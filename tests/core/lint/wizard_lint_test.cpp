@@ -19,7 +19,8 @@ const fs::path kFixtures = LINT_FIXTURES_DIR;
 
 // A game folder with the pack's wizard (and key catalogue, when given) in quickforge/, and the
 // preview files the fixtures name: a picture, a clip, a text file, a folder named like a picture,
-// a link to itself named like a picture and three of the four pictures of step hud_scale.
+// a link to itself named like a picture, three of the four pictures of step hud_scale, and every
+// file of fixtures/media in assets/media/.
 class Pack {
 public:
     explicit Pack(std::string_view wizard_text, std::optional<std::string> catalogue_text = {}) {
@@ -28,10 +29,14 @@ public:
         if (catalogue_text) {
             game_.write("quickforge/keybind_actions.json", *catalogue_text);
         }
-        for (const char* file : {"card.jpg", "CLIP.WEBM", "notes.txt", "hud_vanilla_original.jpg",
-                                 "hud_modern_original.jpg", "hud_vanilla_expanded.jpg"}) {
-            game_.write(std::string("quickforge/assets/") + file, "");
+        const std::string picture = read_bytes(kFixtures / "media/picture.jpg");
+        for (const char* file : {"card.jpg", "hud_vanilla_original.jpg", "hud_modern_original.jpg",
+                                 "hud_vanilla_expanded.jpg"}) {
+            game_.write(std::string("quickforge/assets/") + file, picture);
         }
+        game_.write("quickforge/assets/CLIP.WEBM", read_bytes(kFixtures / "media/vp9.webm"));
+        game_.write("quickforge/assets/notes.txt", "");
+        fs::copy(kFixtures / "media", game_ / "quickforge/assets/media");
         fs::create_directories(game_ / "quickforge/assets/folder.png");
         fs::create_symlink("loop.jpg", game_ / "quickforge/assets/loop.jpg");
     }
@@ -96,6 +101,11 @@ const std::string kOverridden =
 // What the system says of a link that leads back to itself.
 const std::string kLoop = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
 
+const std::string kBlack = ", so the card's preview stays black.";
+const std::string kNotPlayed =
+    " video, which the window does not play (it plays V_VP8, V_VP9 and V_THEORA), so the card's "
+    "preview stays black; encode it as VP9.";
+
 const std::string kSameWrites = " writes, so choosing between them changes nothing.";
 
 const Case kCases[] = {
@@ -109,6 +119,22 @@ const Case kCases[] = {
         {W, "look", "still_missing", {34, 1}, "Step \"look\", option \"still_missing\": image \"assets/card.jpg\" is not shown, because preview_still_from takes its place."},
         {E, "look", "still_missing", {35, 1}, "Step \"look\", option \"still_missing\": preview_still_from \"assets/gone.webm\" does not exist in the wizard's folder."},
         {E, "look", "loop", {40, 1}, "Step \"look\", option \"loop\": image \"assets/loop.jpg\" could not be looked up in the wizard's folder: " + kLoop + "."},
+    }},
+    // Previews judged by their bytes: the codecs the window plays, pictures of each kind, and
+    // files whose names promise another kind (a raster picture the window still shows).
+    {"media.toml", nullptr, {
+        {E, "clips", "av1", {29, 1}, "Step \"clips\", option \"av1\": image \"assets/media/av1.webm\" holds V_AV1" + kNotPlayed},
+        {E, "clips", "h264", {34, 1}, "Step \"clips\", option \"h264\": image \"assets/media/h264.webm\" holds V_MPEG4/ISO/AVC" + kNotPlayed},
+        {E, "clips", "picture", {39, 1}, "Step \"clips\", option \"picture\": image \"assets/media/png-named.webm\" holds a PNG picture, not a WebM clip" + kBlack},
+        {E, "clips", "text", {44, 1}, "Step \"clips\", option \"text\": image \"assets/media/text.webm\" is not a WebM clip (it has no WebM header)" + kBlack},
+        {E, "pictures", "empty", {84, 1}, "Step \"pictures\", option \"empty\": image \"assets/media/empty.png\" is an empty file" + kBlack},
+        {E, "pictures", "text", {89, 1}, "Step \"pictures\", option \"text\": image \"assets/media/text.png\" is not a picture (its bytes are no PNG, JPEG, GIF, WebP, BMP or SVG)" + kBlack},
+        {W, "pictures", "png_as_jpeg", {94, 1}, "Step \"pictures\", option \"png_as_jpeg\": image \"assets/media/png-named.jpg\" holds a PNG picture, not the JPEG its name says; the window shows it, since it reads pictures by their bytes, but other programs may not: rename it to end in .png."},
+        {E, "pictures", "svg_as_png", {99, 1}, "Step \"pictures\", option \"svg_as_png\": image \"assets/media/svg-named.png\" holds an SVG picture, not the PNG its name says, so the card's preview stays black; rename it to end in .svg."},
+        {E, "pictures", "png_as_svg", {104, 1}, "Step \"pictures\", option \"png_as_svg\": image \"assets/media/png-named.svg\" holds a PNG picture, not the SVG its name says, so the card's preview stays black; rename it to end in .png."},
+        {E, "pictures", "clip", {109, 1}, "Step \"pictures\", option \"clip\": image \"assets/media/vp9-named.png\" holds a clip, not a picture" + kBlack},
+        {E, "stills", "h264", {126, 1}, "Step \"stills\", option \"h264\": preview_still_from \"assets/media/h264.webm\" holds V_MPEG4/ISO/AVC" + kNotPlayed},
+        {E, "stills", "picture", {132, 1}, "Step \"stills\", option \"picture\": preview_still_from \"assets/media/png-named.webm\" holds a PNG picture, not a WebM clip" + kBlack},
     }},
     {"hud_scale.toml", nullptr, {
         {E, "hud_scale", "expanded", {33, 1}, "Step \"hud_scale\", option \"expanded\": the picture \"assets/hud_modern_expanded.jpg\" that step \"hud_scale\" shows in place of image does not exist in the wizard's folder."},
@@ -273,7 +299,7 @@ TEST(LintWizard, FailsWhereLoadingFailsWithTheSameMessages) {
 // previews a wizard names fail loading, and the checker with it.
 TEST(LintWizard, PreviewsThatLeadOutsideTheWizardsFolder) {
     TempDir elsewhere;
-    elsewhere.write("hud.jpg", "");
+    elsewhere.write("hud.jpg", read_bytes(kFixtures / "media/picture.jpg"));
     const Pack pack(fixture("wizards/hud_scale.toml"));
     const fs::path assets = *pack.env().working_directory / "quickforge/assets";
     fs::create_symlink(elsewhere / "hud.jpg", assets / "hud_modern_expanded.jpg");
