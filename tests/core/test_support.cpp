@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/base/sha256.hpp"
+
 namespace tunewright::testing {
 
 TempDir::TempDir() {
@@ -32,6 +34,12 @@ std::filesystem::path TempDir::write(std::string_view relative, std::string_view
 std::string read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string sha256_hex(std::string_view bytes) {
+    Sha256 hash;
+    hash.update(bytes);
+    return hash.hex();
 }
 
 std::string dotted_path(std::size_t pieces, std::string_view piece) {

@@ -29,6 +29,9 @@ private:
 
 std::string read_bytes(const std::filesystem::path& path);
 
+// The SHA-256 of some bytes as 64 lower-case hex digits, as a backup set's manifest gives it.
+std::string sha256_hex(std::string_view bytes);
+
 // A dotted key path of `pieces` pieces: "k.k.k" for 3.
 std::string dotted_path(std::size_t pieces, std::string_view piece = "k");
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/controls/controls_files.hpp"
+#include "core/base/json_record.hpp"
 #include "core/controls/controls_view.hpp"
 #include "core/base/file_io.hpp"
 #include "core/base/json.hpp"
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t which = data[0] % kFiles.size();
     const std::string_view content = fuzz::as_text(data + 1, size - 1);
     (void)parse_keybind_actions(content);
-    (void)parse_keybinds(content);
+    (void)parse_record<KeybindsFile>(content);
 
     const GameFolder& game = game_folder();
     const fs::path file = game.root / kFiles[which];

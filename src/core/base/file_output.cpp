@@ -52,6 +52,8 @@ bool is_safe_relative_path(std::string_view text) {
     }
 }
 
+namespace {
+
 std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
     std::filesystem::path temporary = target;
     // A target that already ends in ".tmp" would be its own temporary file: the write would no
@@ -63,8 +65,6 @@ std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
     }
     return temporary;
 }
-
-namespace {
 
 tl::unexpected<std::string> path_error(const std::filesystem::path& path, int error) {
     return fail(path_text(path) + ": " + os_error_text(error));
@@ -161,6 +161,9 @@ Result<void> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
+namespace {
+
+// write_all, then the file flushed to stable storage.
 Result<void> write_all_and_sync(int fd, std::string_view bytes) {
     if (auto ok = write_all(fd, bytes); !ok) {
         return ok;
@@ -172,6 +175,8 @@ Result<void> write_all_and_sync(int fd, std::string_view bytes) {
     }
     return {};
 }
+
+}  // namespace
 
 Result<void> read_pieces(const Fd& file, const std::filesystem::path& path,
                          const std::function<Result<void>(std::string_view)>& piece) {

@@ -16,17 +16,14 @@ namespace tunewright {
 // control character (a NUL would cut the path short where the operating system reads it).
 bool is_safe_relative_path(std::string_view text);
 
-// The temporary file beside a target: its extension replaced by "tmp" (controls.json gives
-// controls.tmp); a name without an extension, or one whose extension is already "tmp", gets
-// ".tmp" appended.
-std::filesystem::path temporary_path_for(const std::filesystem::path& target);
-
 // New bytes for a target, written and flushed under the target's temporary name in the target's
 // folder and not yet renamed into place.
 struct StagedFile {
     OpenFolder folder;
     std::string name;            // the target's, in the folder
-    std::string temporary_name;  // see temporary_path_for
+    // The target's name with its extension replaced by "tmp" (controls.json gives controls.tmp);
+    // a name without an extension, or one whose extension is already "tmp", gets ".tmp" appended.
+    std::string temporary_name;
 
     std::filesystem::path target() const { return folder.path / name; }
     std::filesystem::path temporary() const { return folder.path / temporary_name; }
@@ -64,10 +61,8 @@ Result<StagedFile> stage_copy(const OpenFolder& folder, std::string_view name, c
 Result<void> read_pieces(const Fd& file, const std::filesystem::path& path,
                          const std::function<Result<void>(std::string_view)>& piece);
 
-// Writes everything to an open file (and flushes it to stable storage); the error is the
-// system's text.
+// Writes everything to an open file; the error is the system's text.
 Result<void> write_all(int fd, std::string_view bytes);
-Result<void> write_all_and_sync(int fd, std::string_view bytes);
 
 // Renames a staged file onto its target. On failure the temporary file is removed and the
 // error is the target, ": " and the system's error text.

@@ -142,6 +142,20 @@ Field optional_field(std::string_view name, T& out) {
 Result<void> read_record(const JsonNode& node, std::string_view expected,
                          std::initializer_list<Field> fields);
 
+// A JSON text read as a T (parse_json_node, then read_value); a fault with its line and column.
+template <class T>
+Result<T> parse_record(std::string_view text) {
+    const auto node = parse_json_node(text);
+    if (!node) {
+        return fail(node.error());
+    }
+    T record{};
+    if (auto ok = read_value(*node, record); !ok) {
+        return fail(ok.error());
+    }
+    return record;
+}
+
 // A JSON file read whole as a T (read_json_node_file, then read_value): every fault is
 // "<path>: <reason>", a fault of the content with its line and column.
 template <class T>

@@ -66,11 +66,16 @@ void use_resolution_for_tests(Resolution resolution) {
     use_kernel.store(resolution == Resolution::kernel);
 }
 
+namespace {
+
+// The refusal for a symbolic link on the way to a file a command writes.
 std::string folder_link_refusal(const fs::path& link) {
     return path_text(link) +
            ": is a symbolic link; Tunewright does not write through links (put the folder itself "
            "in its place)";
 }
+
+}  // namespace
 
 std::string describe(const RootFolder::WalkFailure& failure, const fs::path& target) {
     if (failure.link) {

@@ -82,9 +82,6 @@ private:
 // with the system's reason, as writing that file would have said.
 std::string describe(const RootFolder::WalkFailure& failure, const std::filesystem::path& target);
 
-// The refusal for a symbolic link on the way to a file a command writes.
-std::string folder_link_refusal(const std::filesystem::path& link);
-
 // The pieces of a relative path as the operating system reads it: empty and "." pieces dropped
 // ("mod_config//a.json" and "./mod_config/a.json" name "mod_config/a.json"). Nothing for a path
 // with a ".." piece or no piece at all.

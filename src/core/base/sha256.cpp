@@ -97,10 +97,5 @@ std::string Sha256::hex() {
     return digest;
 }
 
-std::string sha256_hex(std::string_view bytes) {
-    Sha256 hash;
-    hash.update(bytes);
-    return hash.hex();
-}
 
 }  // namespace tunewright

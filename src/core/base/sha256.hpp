@@ -25,6 +25,4 @@ private:
     std::uint64_t length_ = 0;  // bytes fed so far
 };
 
-std::string sha256_hex(std::string_view bytes);
-
 }  // namespace tunewright

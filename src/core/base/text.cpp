@@ -77,6 +77,9 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// Every maximal invalid UTF-8 sequence replaced by U+FFFD, so the text can go into a reply.
 std::string to_utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -93,8 +96,6 @@ std::string to_utf8_lossy(std::string_view bytes) {
     }
     return out;
 }
-
-namespace {
 
 bool is_white_space(std::uint32_t cp) {
     return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||

@@ -15,14 +15,12 @@ bool is_valid_utf8(std::string_view bytes);
 // Length of the valid UTF-8 character starting at bytes[i], or 0 when none starts there.
 std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i);
 
-// Replaces every maximal invalid UTF-8 sequence by U+FFFD, so the text can go into a reply.
-std::string to_utf8_lossy(std::string_view bytes);
-
 // The text without leading and trailing white space (Unicode's White_Space characters, so a
 // pasted no-break space counts too).
 std::string_view trim_whitespace(std::string_view text);
 
-// A path as the operating system shows it, made safe for JSON replies.
+// A path as the operating system shows it, made safe for JSON replies: every maximal invalid
+// UTF-8 sequence of its bytes replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);
 
 // The operating system's own wording for an error, e.g. "No such file or directory".

@@ -16,19 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T>
-Result<T> parse_record(std::string_view text) {
-    const auto node = parse_json_node(text);
-    if (!node) {
-        return fail(node.error());
-    }
-    T record;
-    if (auto ok = read_value(*node, record); !ok) {
-        return fail(ok.error());
-    }
-    return record;
-}
-
 // The saved bindings are a map, not a record: a key that is no slot number is skipped rather
 // than refused, so one stray entry does not cost the player every other binding; a repeated key
 // keeps its later value. Every value must still be a scancode.
@@ -123,10 +110,6 @@ Result<void> read_value(const JsonNode& node, KeybindsFile& out) {
 
 Result<KeybindActionsFile> parse_keybind_actions(std::string_view text) {
     return parse_record<KeybindActionsFile>(text);
-}
-
-Result<KeybindsFile> parse_keybinds(std::string_view text) {
-    return parse_record<KeybindsFile>(text);
 }
 
 Result<KeybindActionsFile> read_keybind_actions(const fs::path& game_folder) {

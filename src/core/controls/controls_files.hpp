@@ -88,9 +88,8 @@ Result<void> read_value(const JsonNode& node, GamepadButton& out);
 Result<void> read_value(const JsonNode& node, KeybindActionsFile& out);
 Result<void> read_value(const JsonNode& node, KeybindsFile& out);
 
-// The texts as records; errors are the JSON reader's messages with their place.
+// The catalogue's text as a record; errors are the JSON reader's messages with their place.
 Result<KeybindActionsFile> parse_keybind_actions(std::string_view text);
-Result<KeybindsFile> parse_keybinds(std::string_view text);
 
 // The catalogue is required: any failure is "<path>: <message>".
 Result<KeybindActionsFile> read_keybind_actions(const std::filesystem::path& game_folder);

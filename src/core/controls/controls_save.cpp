@@ -31,8 +31,9 @@ Result<Json> controls_to_edit(const fs::path& game_folder) {
     return read_controls(game_folder);
 }
 
-}  // namespace
-
+// Refuses a reserved scancode or one held by two slots. Slots are checked in ascending order
+// and, for each, the reserved check first, so the lowest failing slot decides the message.
+// Unbound slots (0) are never refused.
 Result<void> check_bindings(const SlotBindings& bindings,
                             const std::vector<std::uint32_t>& reserved) {
     const std::set<std::uint32_t> reserved_set(reserved.begin(), reserved.end());
@@ -56,6 +57,9 @@ Result<void> check_bindings(const SlotBindings& bindings,
     return {};
 }
 
+// Gives a button of the input configuration's `keyboard` the scancode as its primary key,
+// keeping its secondary entry. Nothing changes when the configuration has no `keyboard` object
+// or the button's value is not an array.
 void set_gamepad_key(Json& controls, const std::string& button, std::uint32_t scancode) {
     if (!controls.is_object()) {
         return;
@@ -76,8 +80,6 @@ void set_gamepad_key(Json& controls, const std::string& button, std::uint32_t sc
     Json second = entries.size() >= 2 ? entries[1] : keyboard_entry(0);
     entries = Json::array({keyboard_entry(scancode), std::move(second)});
 }
-
-namespace {
 
 Result<void> save_keybinds_locked(const SaveLock& lock, const RootFolder& root,
                                   const SlotBindings& bindings) {

@@ -12,17 +12,6 @@
 
 namespace tunewright {
 
-// Refuses a reserved scancode or one held by two slots. Slots are checked in ascending order
-// and, for each, the reserved check first, so the lowest failing slot decides the message.
-// Unbound slots (0) are never refused.
-Result<void> check_bindings(const SlotBindings& bindings,
-                            const std::vector<std::uint32_t>& reserved);
-
-// Gives a button of the input configuration's `keyboard` the scancode as its primary key,
-// keeping its secondary entry. Nothing changes when the configuration has no `keyboard` object
-// or the button's value is not an array.
-void set_gamepad_key(Json& controls, const std::string& button, std::uint32_t scancode);
-
 // Checks the page's complete set of bindings and writes them: the keys of the catalogue's
 // actions to the saved bindings file, the keys of the virtual gamepad buttons to controls.json.
 // A request that fails its checks writes nothing.

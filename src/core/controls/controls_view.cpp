@@ -36,6 +36,36 @@ bool equal_but_keyboard(const Json& live, const Json& defaults) {
     return true;
 }
 
+// The row that lets a keyboard player change the key of one virtual gamepad button.
+KeybindAction gamepad_row(const GamepadButton& button, std::uint32_t slot,
+                          const Json& default_controls) {
+    KeybindAction row;
+    row.slot = slot;
+    row.id = "gp_" + button.button;
+    row.label = button.label;
+    row.category = "VIRTUAL GAMEPAD";
+    row.default_scancode = primary_keyboard_scancode(default_controls, button.button);
+    row.mod_id = "";
+    row.enabled_config = std::nullopt;
+    row.target = "controls";
+    row.n64_button = button.button;
+    row.mouse_badge = button.mouse_badge;
+    return row;
+}
+
+// Whether a mod's stored setting switches a feature off.
+bool switches_feature_off(const Json& stored) {
+    if (stored.is_boolean()) {
+        return !stored.get<bool>();
+    }
+    if (stored.is_string()) {
+        const auto& text = stored.get_ref<const std::string&>();
+        return text == "Disabled" || text == "None" || text == "Off";
+    }
+    // A switch stored by its option index; 0.0 is no index and leaves the feature on.
+    return stored.is_number_integer() && stored.get<std::int64_t>() == 0;
+}
+
 std::map<std::uint32_t, ActivationInfo> activation_of(const fs::path& game_folder,
                                                       const std::vector<KeybindAction>& actions) {
     const auto enabled_list = read_enabled_mods(game_folder);
@@ -73,34 +103,6 @@ OrderedJson optional_json(const std::optional<T>& value) {
 }
 
 }  // namespace
-
-KeybindAction gamepad_row(const GamepadButton& button, std::uint32_t slot,
-                          const Json& default_controls) {
-    KeybindAction row;
-    row.slot = slot;
-    row.id = "gp_" + button.button;
-    row.label = button.label;
-    row.category = "VIRTUAL GAMEPAD";
-    row.default_scancode = primary_keyboard_scancode(default_controls, button.button);
-    row.mod_id = "";
-    row.enabled_config = std::nullopt;
-    row.target = "controls";
-    row.n64_button = button.button;
-    row.mouse_badge = button.mouse_badge;
-    return row;
-}
-
-bool switches_feature_off(const Json& stored) {
-    if (stored.is_boolean()) {
-        return !stored.get<bool>();
-    }
-    if (stored.is_string()) {
-        const auto& text = stored.get_ref<const std::string&>();
-        return text == "Disabled" || text == "None" || text == "Off";
-    }
-    // A switch stored by its option index; 0.0 is no index and leaves the feature on.
-    return stored.is_number_integer() && stored.get<std::int64_t>() == 0;
-}
 
 Result<ControlsView> build_controls_view(const fs::path& game_folder) {
     auto catalogue = read_keybind_actions(game_folder);

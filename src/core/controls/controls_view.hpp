@@ -40,13 +40,6 @@ struct ControlsView {
     std::optional<std::string> keybinds_error;
 };
 
-// The row that lets a keyboard player change the key of one virtual gamepad button.
-KeybindAction gamepad_row(const GamepadButton& button, std::uint32_t slot,
-                          const Json& default_controls);
-
-// Whether a mod's stored setting switches a feature off.
-bool switches_feature_off(const Json& stored);
-
 // The view of the given game folder.
 Result<ControlsView> build_controls_view(const std::filesystem::path& game_folder);
 

@@ -39,6 +39,27 @@ std::optional<std::size_t> enum_index(const std::vector<std::string>& values, co
     return std::nullopt;
 }
 
+// Whether one stored setting still counts as the manifest's default.
+bool stored_value_is_default(const ModManifest& manifest, const std::string& option,
+                             const Json& stored) {
+    const auto default_entry = manifest.defaults.find(option);
+    if (default_entry == manifest.defaults.end()) {
+        return false;
+    }
+    const Json& default_value = default_entry->second;
+    if (json_equal(stored, default_value)) {
+        return true;
+    }
+    if (const auto values = manifest.enum_options.find(option); values != manifest.enum_options.end()) {
+        // The game may store an Enum by its text or by its index.
+        return enum_index(values->second, stored) == enum_index(values->second, default_value);
+    }
+    if (manifest.number_options.contains(option) && stored.is_number() && default_value.is_number()) {
+        return std::fabs(stored.get<double>() - default_value.get<double>()) < kNumberTolerance;
+    }
+    return false;
+}
+
 std::vector<std::string> changed_options(const ModManifest& manifest, const Json& storage) {
     std::vector<std::string> changed;
     for (const auto& [option, default_value] : manifest.defaults) {
@@ -60,26 +81,6 @@ std::vector<std::string> changed_options(const ModManifest& manifest, const Json
 }
 
 }  // namespace
-
-bool stored_value_is_default(const ModManifest& manifest, const std::string& option,
-                             const Json& stored) {
-    const auto default_entry = manifest.defaults.find(option);
-    if (default_entry == manifest.defaults.end()) {
-        return false;
-    }
-    const Json& default_value = default_entry->second;
-    if (json_equal(stored, default_value)) {
-        return true;
-    }
-    if (const auto values = manifest.enum_options.find(option); values != manifest.enum_options.end()) {
-        // The game may store an Enum by its text or by its index.
-        return enum_index(values->second, stored) == enum_index(values->second, default_value);
-    }
-    if (manifest.number_options.contains(option) && stored.is_number() && default_value.is_number()) {
-        return std::fabs(stored.get<double>() - default_value.get<double>()) < kNumberTolerance;
-    }
-    return false;
-}
 
 ModConfigDriftReport check_mod_config_drift(const fs::path& game_folder, const Registry& registry) {
     ModConfigDriftReport report;

@@ -22,10 +22,6 @@ struct ModConfigDriftReport {
     std::string summary;
 };
 
-// Whether one stored setting still counts as the manifest's default.
-bool stored_value_is_default(const ModManifest& manifest, const std::string& option,
-                             const Json& stored);
-
 // Compares every installed settings file in mod_config with the registry's defaults.
 ModConfigDriftReport check_mod_config_drift(const std::filesystem::path& game_folder,
                                             const Registry& registry);

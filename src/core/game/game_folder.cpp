@@ -24,6 +24,22 @@ std::vector<fs::path> components(const fs::path& path) {
     return parts;
 }
 
+// The executable's folder chain, then the working directory's chain (duplicates kept).
+std::vector<fs::path> search_candidates(const Environment& env) {
+    std::vector<fs::path> candidates;
+    if (env.executable && env.executable->has_parent_path()) {
+        for (fs::path& dir : ancestor_dirs(env.executable->parent_path())) {
+            candidates.push_back(std::move(dir));
+        }
+    }
+    if (env.working_directory) {
+        for (fs::path& dir : ancestor_dirs(*env.working_directory)) {
+            candidates.push_back(std::move(dir));
+        }
+    }
+    return candidates;
+}
+
 }  // namespace
 
 Environment Environment::from_os() {
@@ -59,21 +75,6 @@ std::vector<fs::path> ancestor_dirs(const fs::path& start) {
         }
     }
     return result;
-}
-
-std::vector<fs::path> search_candidates(const Environment& env) {
-    std::vector<fs::path> candidates;
-    if (env.executable && env.executable->has_parent_path()) {
-        for (fs::path& dir : ancestor_dirs(env.executable->parent_path())) {
-            candidates.push_back(std::move(dir));
-        }
-    }
-    if (env.working_directory) {
-        for (fs::path& dir : ancestor_dirs(*env.working_directory)) {
-            candidates.push_back(std::move(dir));
-        }
-    }
-    return candidates;
 }
 
 bool same_folder(const fs::path& a, const fs::path& b) { return components(a) == components(b); }

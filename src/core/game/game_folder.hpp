@@ -23,9 +23,6 @@ using ErrorList = std::vector<std::string>;
 // The folder itself, then up to seven of its ancestors, nearest first. Pure path arithmetic.
 std::vector<std::filesystem::path> ancestor_dirs(const std::filesystem::path& start);
 
-// The executable's folder chain, then the working directory's chain (duplicates kept).
-std::vector<std::filesystem::path> search_candidates(const Environment& env);
-
 // Same folder when the components are the same; separators doubled or trailing do not matter.
 bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b);
 

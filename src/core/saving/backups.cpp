@@ -28,6 +28,17 @@ tl::unexpected<std::string> set_failure(const fs::path& path, const std::string&
     return fail("Could not keep a backup before saving: " + path_text(path) + ": " + reason);
 }
 
+// Whether a name is one a set's folder is given (a time stamp, perhaps with "-01" and on).
+bool is_backup_set_id(std::string_view name) {
+    constexpr std::size_t stamp = std::string_view("2026-12-15T14-02-33.123Z").size();
+    if (!stamp_name_millis(name)) {
+        return false;
+    }
+    const std::string_view suffix = name.substr(stamp);
+    return suffix.empty() || (suffix.size() == 3 && suffix[0] == '-' && suffix[1] >= '0' &&
+                              suffix[1] <= '9' && suffix[2] >= '0' && suffix[2] <= '9');
+}
+
 // The id a new set gets: the time now, or when a set already there is as late or later (the
 // clock went back, or two saves fell in one millisecond), the millisecond after the latest one,
 // so that the newest set is always the one made last and pruning never takes it for an old one.
@@ -235,16 +246,6 @@ Result<void> read_value(const JsonNode& node, BackupEntry& out) {
                        {required_field("path", out.path), required_field("existed", out.existed),
                         optional_field("size", out.size), optional_field("sha256", out.sha256),
                         optional_field("copy", out.copy)});
-}
-
-bool is_backup_set_id(std::string_view name) {
-    constexpr std::size_t stamp = std::string_view("2026-12-15T14-02-33.123Z").size();
-    if (!stamp_name_millis(name)) {
-        return false;
-    }
-    const std::string_view suffix = name.substr(stamp);
-    return suffix.empty() || (suffix.size() == 3 && suffix[0] == '-' && suffix[1] >= '0' &&
-                              suffix[1] <= '9' && suffix[2] >= '0' && suffix[2] <= '9');
 }
 
 Result<BackupSet> make_backup_set(const RootFolder& root, std::string_view command,

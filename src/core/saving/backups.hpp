@@ -80,9 +80,6 @@ Result<void> check_backup_set(const RootFolder& root, const BackupSet& set);
 // The copy of one entry, relative to the root.
 std::string backup_copy_path(const BackupSet& set, const BackupEntry& entry);
 
-// Whether a name is one a set's folder is given (a time stamp, perhaps with "-01" and on).
-bool is_backup_set_id(std::string_view name);
-
 // Removes the sets beyond the newest kKeptBackupSets, then the oldest while their copies take more
 // than kKeptBackupBytes. Only folders it can tell are sets it made are touched (a set's name, a
 // readable manifest), and of them only the files the manifest names; nothing is followed through

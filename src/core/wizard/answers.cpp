@@ -12,6 +12,9 @@
 namespace tunewright {
 namespace fs = std::filesystem;
 
+namespace {
+
+// What identifies a wizard's questions: a SHA-256 of its step ids and their option ids in order.
 std::string wizard_fingerprint(const Wizard& wizard) {
     Sha256 hash;
     for (const Step& step : wizard.steps) {
@@ -24,6 +27,8 @@ std::string wizard_fingerprint(const Wizard& wizard) {
     }
     return hash.hex();
 }
+
+}  // namespace
 
 Result<std::filesystem::path> answers_folder(const Environment& env) {
     return locate_portable_root(env).map_error(join_lines);

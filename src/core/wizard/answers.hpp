@@ -40,9 +40,6 @@ struct RecalledAnswers {
     std::optional<std::string> problem;  // why a kept file could not be used
 };
 
-// What identifies a wizard's questions: a SHA-256 of its step ids and their option ids in order.
-std::string wizard_fingerprint(const Wizard& wizard);
-
 // The remember_answers command: keeps the answers that name a step and an option of the current
 // wizard, with its title and fingerprint, in quickforge/wizard_answers.json (replaced atomically).
 Result<void> remember_answers(const Environment& env, const Answers& answers);

@@ -20,7 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where a dotted key path ends, its pieces already split (see navigate_to_parent).
+// Where a dotted key path ends: the object holding the last key, and that key.
+struct KeySlot {
+    Json* parent;
+    std::string key;
+};
+
+// Walks a key path's pieces (at least one), making the root and every step an object, whatever
+// was there.
 KeySlot navigate_pieces(Json& document, const std::vector<std::string>& pieces) {
     if (!document.is_object()) {
         document = Json::object();
@@ -279,14 +286,6 @@ Json reset_mod_settings(const Json& document, const ModManifest& manifest) {
     return reset;
 }
 
-std::optional<KeySlot> navigate_to_parent(Json& document, std::string_view key_path) {
-    std::vector<std::string> pieces = split_key_path(key_path);
-    if (pieces.empty()) {
-        return std::nullopt;
-    }
-    return navigate_pieces(document, pieces);
-}
-
 Json convert_value(const std::optional<std::string>& value,
                    const std::optional<std::string>& type) {
     const std::string text = value.value_or("");
@@ -314,6 +313,10 @@ void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind) {
     run.finish();
 }
 
+namespace {
+
+// The plan of a wizard save: the changes of every file group_by_file gives, in its order. Fails on
+// the first operation or file that cannot be planned.
 Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,
                                                   const std::vector<WriteOp>& ops,
                                                   const Registry& registry) {
@@ -336,6 +339,8 @@ Result<std::vector<FileChange>> plan_output_files(const fs::path& output_root,
     }
     return changes;
 }
+
+}  // namespace
 
 Result<std::vector<FileChange>> wizard_save_changes(const fs::path& output_root,
                                                     const std::vector<WriteOp>& ops,

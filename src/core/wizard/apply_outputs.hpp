@@ -45,16 +45,6 @@ Result<Json> read_json_or_empty(const std::filesystem::path& path);
 // list survive, every other top-level key is dropped.
 Json reset_mod_settings(const Json& document, const ModManifest& manifest);
 
-// Where a dotted key path ends: the object holding the last key, and that key.
-struct KeySlot {
-    Json* parent;
-    std::string key;
-};
-
-// Walks a dotted key path ("a.b.c"; empty pieces are ignored), making the root and every step
-// an object, whatever was there. Nothing when the path names no key.
-std::optional<KeySlot> navigate_to_parent(Json& document, std::string_view key_path);
-
 // The JSON value a set operation writes: "bool" and "number" texts become booleans and numbers
 // when they read as such; everything else is written as the text itself.
 Json convert_value(const std::optional<std::string>& value, const std::optional<std::string>& type);
@@ -63,24 +53,20 @@ Json convert_value(const std::optional<std::string>& value, const std::optional<
 // mod's settings file always land inside its "storage" object.
 void apply_operation(Json& document, const WriteOp& op, OutputFileKind kind);
 
-// The plan of a wizard save: everything it would write, as changes relative to the output
-// folder in the order of group_by_file, each with the document its bytes were written from;
-// reads the files it starts from and writes nothing. Fails on the first operation or file that
-// cannot be planned. A target named by two file texts has a change for each, the later starting
-// from the earlier (see check_changes for which one counts).
-Result<std::vector<FileChange>> plan_output_files(const std::filesystem::path& output_root,
-                                                  const std::vector<WriteOp>& ops,
-                                                  const Registry& registry);
-
 // A file text as the path it names relative to the output folder: its components joined by "/",
 // "." steps left out ("./a/./b.json" names "a/b.json").
 std::string output_relative_path(const std::string& file);
 
-// Every change of a wizard save into `output_root`: its plan and, when that folder is the one
-// the wizard's answers are kept in (answers_folder, which `env` finds), the answers kept as they
-// are (FileChange::Kind::keep): the page keeps the answers right after a save, so undoing the
-// save puts them back too. Without an environment (an empty one) no answers are kept. What
-// apply_outputs saves and preview_outputs reviews.
+// Every change of a wizard save into `output_root`, reading the files it starts from and writing
+// nothing. Its plan: every operation checked, then each file of group_by_file reset, edited and
+// written out, a change relative to the output folder carrying the document its bytes were
+// written from (a target named by two file texts has a change for each, the later starting from
+// the earlier; check_changes says which counts). Then, when that folder is the one the wizard's
+// answers are kept in (answers_folder, which `env` finds), the answers kept as they are
+// (FileChange::Kind::keep): the page keeps the answers right after a save, so undoing the save
+// puts them back too. Without an environment (an empty one) no answers are kept. What
+// apply_outputs saves and preview_outputs reviews; fails on the first operation or file that
+// cannot be planned.
 Result<std::vector<FileChange>> wizard_save_changes(const std::filesystem::path& output_root,
                                                     const std::vector<WriteOp>& ops,
                                                     const Registry& registry,

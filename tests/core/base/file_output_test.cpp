@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "core/test_support.hpp"
@@ -55,20 +57,25 @@ TEST(SafeRelativePath, KeepsWizardFilesInsideTheirFolder) {
     }
 }
 
+// A staged file waits under its target's name with the extension replaced, never under the
+// target's own name.
 TEST(AtomicWrite, TemporaryNameReplacesTheExtension) {
-    struct Case {
-        const char* target;
-        const char* temporary;
+    TempDir dir;
+    const auto folder = RootFolder::open(dir.path());
+    ASSERT_TRUE(folder.has_value()) << folder.error();
+    const std::pair<const char*, const char*> cases[] = {
+        {"controls.json", "controls.tmp"},
+        {"settings", "settings.tmp"},
+        {"archive.tar.gz", "archive.tar.tmp"},
+        {"scratch.tmp", "scratch.tmp.tmp"},
     };
-    const Case cases[] = {
-        {"/g/controls.json", "/g/controls.tmp"},
-        {"/g/quickforge/keybinds.json", "/g/quickforge/keybinds.tmp"},
-        {"/g/settings", "/g/settings.tmp"},
-        {"/g/archive.tar.gz", "/g/archive.tar.tmp"},
-        {"/g/scratch.tmp", "/g/scratch.tmp.tmp"},  // never the target itself
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(temporary_path_for(c.target), fs::path(c.temporary)) << c.target;
+    for (const auto& [target, temporary] : cases) {
+        const auto staged = stage_file(folder->folder(), target, "{}");
+        ASSERT_TRUE(staged.has_value()) << staged.error();
+        EXPECT_EQ(staged->temporary_name, temporary) << target;
+        EXPECT_TRUE(fs::exists(dir / temporary)) << target;
+        discard_staged(*staged);
+        EXPECT_FALSE(fs::exists(dir / temporary)) << target;
     }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/test_support.hpp"
+
 namespace tunewright {
 namespace {
+
+using testing::sha256_hex;
 
 // The examples of FIPS 180-4 and the lengths around the padding's block boundary.
 TEST(Sha256, MatchesTheStandardsExamples) {

@@ -27,7 +27,7 @@ TEST(Utf8, ValidAndInvalidSequences) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
-        EXPECT_EQ(to_utf8_lossy(c.bytes), c.lossy) << c.bytes;
+        EXPECT_EQ(path_text(std::filesystem::path(c.bytes)), c.lossy) << c.bytes;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/base/json_record.hpp"
 #include "core/game/embedded.hpp"
 #include "core/test_support.hpp"
 
@@ -228,7 +229,7 @@ TEST(KeybindActions, FileFailuresNameThePath) {
 }
 
 TEST(SavedBindings, SkipsKeysThatAreNoSlotNumber) {
-    const auto saved = parse_keybinds(R"({"version": 7, "extra": [], "bindings": {
+    const auto saved = parse_record<KeybindsFile>(R"({"version": 7, "extra": [], "bindings": {
         "3": 20, "+4": 7, "007": 9, "-1": 5, "abc": 6, "": 1, "1.5": 2, " 8": 3,
         "4294967296": 3, "4294967295": 4, "3": 21}})");
     ASSERT_TRUE(saved.has_value()) << saved.error();
@@ -254,7 +255,7 @@ TEST(SavedBindings, AValueThatIsNoScancodeSpoilsTheFile) {
          "duplicate field `bindings` at line 1 column 41"},
     };
     for (const Case& c : cases) {
-        const auto saved = parse_keybinds(c.text);
+        const auto saved = parse_record<KeybindsFile>(c.text);
         ASSERT_FALSE(saved.has_value()) << c.text;
         EXPECT_EQ(saved.error(), c.message) << c.text;
     }
@@ -294,7 +295,7 @@ TEST(SavedBindings, WrittenFormLeadsWithVersionAndSortsSlotsAsText) {
               "{\n  \"version\": 1,\n  \"bindings\": {}\n}");
     // What is written reads back the same.
     const KeybindsFile file{1, {{4294967295u, 7}, {0, 0}, {9, 4294967295u}}};
-    const auto again = parse_keybinds(keybinds_written_form(file).value());
+    const auto again = parse_record<KeybindsFile>(keybinds_written_form(file).value());
     ASSERT_TRUE(again.has_value()) << again.error();
     EXPECT_EQ(again->bindings, file.bindings);
 }

@@ -11,7 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-TEST(StoredValueIsDefault, ComparesLikeTheGameReadsSettings) {
+// A stored setting is reported only when it is not the default as the game reads settings.
+TEST(Drift, AStoredValueCountsAsTheDefaultAsTheGameReadsIt) {
     const Registry registry = load_registry();
     struct Case {
         const char* mod;
@@ -48,8 +49,10 @@ TEST(StoredValueIsDefault, ComparesLikeTheGameReadsSettings) {
         {"kvtr_first_person_default", "string_option", "null", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(stored_value_is_default(registry.at(c.mod), c.option, parse_json(c.stored).value()),
-                  c.is_default)
+        TempDir game;
+        game.write("mod_config/" + std::string(c.mod) + ".json",
+                   "{\"storage\": {\"" + std::string(c.option) + "\": " + c.stored + "}}");
+        EXPECT_EQ(check_mod_config_drift(game.path(), registry).has_drift, !c.is_default)
             << c.mod << "." << c.option << " = " << c.stored;
     }
 }

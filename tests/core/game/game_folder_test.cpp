@@ -54,7 +54,7 @@ TEST(LocatePortableRoot, ExecutableChainComesFirstAndNearestWins) {
     dir.write("G/portable.txt", "");
 
     const Environment env{bin / "tunewright", fs::path("/")};
-    EXPECT_EQ(texts(search_candidates(env)).at(3), game.string());
+    EXPECT_EQ(texts(distinct_search_candidates(env)).at(3), game.string());
     EXPECT_EQ(locate_portable_root(env).value(), game);
 
     // A marker in both chains: the one nearest to the executable wins.
@@ -92,7 +92,7 @@ TEST(LocatePortableRoot, OnlyARegularFileMarksTheGameFolder) {
 
 TEST(LocatePortableRoot, NothingKnownFindsNothing) {
     EXPECT_EQ(locate_portable_root({}).error(), kNotFound);
-    EXPECT_TRUE(search_candidates({}).empty());
+    EXPECT_TRUE(distinct_search_candidates({}).empty());
 }
 
 TEST(LocatePortableRootWithSetupFiles, NamesEachMissingRequiredFile) {

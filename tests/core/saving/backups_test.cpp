@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_bytes;
+using testing::sha256_hex;
 using testing::TempDir;
 using Files = std::map<std::string, std::string>;
 
@@ -157,7 +158,7 @@ TEST_F(Backups, ARenameFailurePartWayIsRolledBack) {
         }
         return commit_staged(staged);
     };
-    auto changes = plan_output_files(game.path(), ops, load_registry());
+    auto changes = wizard_save_changes(game.path(), ops, load_registry(), env());
     ASSERT_TRUE(changes.has_value());
     ASSERT_GT(changes->size(), 3u);
     const RootFolder folder = root();

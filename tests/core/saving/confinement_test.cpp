@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_bytes;
+using testing::sha256_hex;
 using testing::TempDir;
 using Files = std::map<std::string, std::string>;
 

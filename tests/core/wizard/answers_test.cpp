@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "core/commands.hpp"
 #include "core/base/json_reader.hpp"
@@ -107,26 +109,39 @@ TEST_F(RememberedAnswersTest, RememberingChecksItsArgument) {
     EXPECT_FALSE(fs::exists(game / "quickforge/wizard_answers.json"));
 }
 
-TEST(WizardFingerprint, ChangesWithAnyStepOrOptionIdAndTheirGrouping) {
-    const auto wizard = [](std::vector<std::pair<std::string, std::vector<std::string>>> steps) {
-        Wizard made;
-        for (auto& [id, options] : steps) {
-            Step step;
-            step.id = id;
-            for (const std::string& option : options) {
-                step.options.push_back(WizardOption{.id = option});
-            }
-            made.steps.push_back(std::move(step));
+// Answers kept with one wizard count as current for another only when it has the same step ids
+// with the same option ids, grouped and ordered the same way.
+TEST(RememberedAnswers, AreCurrentOnlyForTheSameStepsAndOptions) {
+    using Steps = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const auto toml = [](const Steps& steps) {
+        std::vector<testing::StepToml> made;
+        for (const auto& [id, options] : steps) {
+            made.push_back({id, {}});
+            for (const std::string& option : options) made.back().options.push_back({option});
         }
-        return wizard_fingerprint(made);
+        return testing::wizard_toml("Setup", made);
     };
-    const std::string base = wizard({{"s", {"a", "b"}}, {"t", {"c"}}});
-    EXPECT_EQ(base, wizard({{"s", {"a", "b"}}, {"t", {"c"}}}));
-    EXPECT_EQ(base.size(), 64u);
-    EXPECT_NE(base, wizard({{"s", {"a"}}, {"t", {"b", "c"}}}));
-    EXPECT_NE(base, wizard({{"s", {"ab"}}, {"t", {"c"}}}));
-    EXPECT_NE(base, wizard({{"s", {"b", "a"}}, {"t", {"c"}}}));
-    EXPECT_NE(base, wizard({{"st", {"a", "b"}}, {"", {"c"}}}));
+    const Steps base = {{"s", {"a", "b", "c"}}, {"t", {"d", "e", "f"}}};
+    const std::pair<Steps, bool> cases[] = {
+        {base, true},
+        {{{"s", {"a", "b"}}, {"t", {"c", "d", "e", "f"}}}, false},  // the same ids grouped otherwise
+        {{{"s", {"ab", "c"}}, {"t", {"d", "e", "f"}}}, false},       // two ids run together
+        {{{"s", {"b", "a", "c"}}, {"t", {"d", "e", "f"}}}, false},   // in another order
+        {{{"s", {"a", "b", "c"}}, {"u", {"d", "e", "f"}}}, false},   // a step renamed
+    };
+    for (const auto& [steps, current] : cases) {
+        TempDir game;
+        game.write("portable.txt", "");
+        game.write("quickforge/wizard.toml", toml(base));
+        const Environment env{std::nullopt, game.path()};
+        ASSERT_TRUE(remember_answers(env, {{"s", "a"}}).has_value());
+        const Json kept = parse_json(read_bytes(game / "quickforge/wizard_answers.json")).value();
+        EXPECT_TRUE(std::regex_match(kept["fingerprint"].get<std::string>(), std::regex("[0-9a-f]{64}")));
+        game.write("quickforge/wizard.toml", toml(steps));
+        const RecalledAnswers recalled = recall_answers(env);
+        EXPECT_FALSE(recalled.problem.has_value()) << *recalled.problem;
+        EXPECT_EQ(recalled.current, current) << toml(steps);
+    }
 }
 
 }  // namespace

@@ -147,19 +147,17 @@ TEST(ConvertValue, FollowsTheConversionTable) {
     }
 }
 
-TEST(NavigateToParent, MakesEveryStepAnObject) {
+// A set operation makes every step of its key path an object, whatever was there; a path that
+// names no key leaves even a root that is not an object alone.
+TEST(ApplyOperation, MakesEveryStepOfTheKeyPathAnObject) {
     Json document = Json::parse(R"({"a": 5, "keep": [1]})");
-    const auto slot = navigate_to_parent(document, "a.b.c");
-    ASSERT_TRUE(slot.has_value());
-    EXPECT_EQ(slot->key, "c");
-    EXPECT_EQ(slot->parent, &document["a"]["b"]);
-    EXPECT_EQ(document, Json::parse(R"({"a": {"b": {}}, "keep": [1]})"));
+    apply_operation(document, set_op("x.json", "a.b.c", "v"), OutputFileKind::Plain);
+    EXPECT_EQ(document, Json::parse(R"({"a": {"b": {"c": "v"}}, "keep": [1]})"));
 
-    // A path naming no key leaves even a root that is not an object alone.
     for (const char* path : {"", ".", "..."}) {
         Json root = Json::array({1});
-        EXPECT_FALSE(navigate_to_parent(root, path).has_value()) << '"' << path << '"';
-        EXPECT_EQ(root, Json::array({1}));
+        apply_operation(root, set_op("x.json", path, "v"), OutputFileKind::Plain);
+        EXPECT_EQ(root, Json::array({1})) << '"' << path << '"';
     }
 }
 
