@@ -9,6 +9,7 @@
 #include "core/lint/lint_context.hpp"
 #include "core/lint/overlap_checks.hpp"
 #include "core/lint/preview_checks.hpp"
+#include "core/lint/target_checks.hpp"
 #include "core/lint/visibility_checks.hpp"
 #include "core/lint/write_checks.hpp"
 
@@ -19,12 +20,14 @@ namespace {
 
 // The families in the order their findings are reported. Findings at one place keep the order
 // they were made in, so the checks of a single card run card by card, each card's preview
-// before its writes.
+// before its writes, and where a write lands before what it writes there.
 std::vector<LintFinding> run_checks(lint::LintContext& context) {
     const auto& steps = context.wizard().steps;
+    lint::WriteTargets targets(context);
     for (std::size_t s = 0; s < steps.size(); ++s) {
         for (std::size_t o = 0; o < steps[s].options.size(); ++o) {
             lint::check_card_preview(context, s, o);
+            targets.check_card(context, s, o);
             lint::check_card_writes(context, s, o);
         }
     }

@@ -20,7 +20,7 @@ const fs::path kFixtures = LINT_FIXTURES_DIR;
 // A game folder with the pack's wizard (and key catalogue, when given) in quickforge/, and the
 // preview files the fixtures name: a picture, a clip, a text file, a folder named like a picture,
 // a link to itself named like a picture, three of the four pictures of step hud_scale, and every
-// file of fixtures/media in assets/media/.
+// file of fixtures/media in assets/media/; the demo's installed mods, and a text file notes.txt.
 class Pack {
 public:
     explicit Pack(std::string_view wizard_text, std::optional<std::string> catalogue_text = {}) {
@@ -37,11 +37,14 @@ public:
         game_.write("quickforge/assets/CLIP.WEBM", read_bytes(kFixtures / "media/vp9.webm"));
         game_.write("quickforge/assets/notes.txt", "");
         fs::copy(kFixtures / "media", game_ / "quickforge/assets/media");
+        fs::copy(fs::path(DEMO_GAME_DIR) / "mods", game_ / "mods");
+        game_.write("notes.txt", "Notes, not JSON.\n");
         fs::create_directories(game_ / "quickforge/assets/folder.png");
         fs::create_symlink("loop.jpg", game_ / "quickforge/assets/loop.jpg");
     }
 
     Environment env() const { return Environment{std::nullopt, game_.path()}; }
+    const fs::path& folder() const { return game_.path(); }
     fs::path wizard() const { return game_ / "quickforge/wizard.toml"; }
     fs::path catalogue() const { return game_ / "quickforge/keybind_actions.json"; }
 
@@ -86,6 +89,15 @@ struct Expected {
     std::string message;
 };
 
+// A message with the game folder's path where it says <game>.
+std::string in_game_folder(std::string message, const Pack& pack) {
+    for (std::size_t at = message.find("<game>"); at != std::string::npos;
+         at = message.find("<game>", at)) {
+        message.replace(at, 6, pack.folder().string());
+    }
+    return message;
+}
+
 struct Case {
     const char* wizard;     // under wizards/
     const char* catalogue;  // under catalogues/, or nullptr for a game folder without one
@@ -105,6 +117,9 @@ const std::string kBlack = ", so the card's preview stays black.";
 const std::string kNotPlayed =
     " video, which the window does not play (it plays V_VP8, V_VP9 and V_THEORA), so the card's "
     "preview stays black; encode it as VP9.";
+
+const std::string kFailsThere = "; a Save with this card fails there: \"";
+const std::string kOwnChanged = ": the Save would change it rather than a setting of the game.";
 
 const std::string kSameWrites = " writes, so choosing between them changes nothing.";
 
@@ -135,6 +150,22 @@ const Case kCases[] = {
         {E, "pictures", "clip", {109, 1}, "Step \"pictures\", option \"clip\": image \"assets/media/vp9-named.png\" holds a clip, not a picture" + kBlack},
         {E, "stills", "h264", {126, 1}, "Step \"stills\", option \"h264\": preview_still_from \"assets/media/h264.webm\" holds V_MPEG4/ISO/AVC" + kNotPlayed},
         {E, "stills", "picture", {132, 1}, "Step \"stills\", option \"picture\": preview_still_from \"assets/media/png-named.webm\" holds a PNG picture, not a WebM clip" + kBlack},
+    }},
+    // Where writes land, and what the Save answers in the game folder when it fails there.
+    {"targets.toml", nullptr, {
+        {E, "target", "backslash_settings", {20, 11}, "Step \"target\", option \"backslash_settings\": file \"mod_config\\kvtr_better_hud.json\" has a backslash, which names one file of that whole name in the game folder, while the reset takes it for the settings of mod \"kvtr_better_hud\"; write \"mod_config/kvtr_better_hud.json\"."},
+        {E, "target", "backslash_plain", {26, 11}, "Step \"target\", option \"backslash_plain\": file \"settings\\display.json\" has a backslash, which names one file of that whole name in the game folder, not a file in a folder; write \"settings/display.json\"."},
+        {E, "target", "folder", {32, 11}, "Step \"target\", option \"folder\": writes \"mods\"" + kFailsThere + "<game>/mods: Is a directory\"."},
+        {E, "target", "slash_new", {38, 11}, "Step \"target\", option \"slash_new\": file \"newdir/\" ends in \"/\", as a folder's name does, but the Save writes a file named \"newdir\"; name the file without the \"/\"."},
+        {E, "target", "slash_file", {44, 11}, "Step \"target\", option \"slash_file\": file \"graphics.json/\" ends in \"/\", as a folder's name does, but the Save writes a file named \"graphics.json\"; name the file without the \"/\"."},
+        {E, "target", "slash_folder", {50, 11}, "Step \"target\", option \"slash_folder\": file \"mods/\" ends in \"/\", as a folder's name does" + kFailsThere + "<game>/mods/: Is a directory\"."},
+        {E, "target", "through_file", {56, 11}, "Step \"target\", option \"through_file\": writes \"notes.txt/inner.json\"" + kFailsThere + "<game>/notes.txt/inner.json: Not a directory\"."},
+        {E, "target", "not_json", {62, 11}, "Step \"target\", option \"not_json\": writes \"notes.txt\"" + kFailsThere + "<game>/notes.txt: expected value at line 1 column 1\"."},
+        {E, "target", "marker", {68, 11}, "Step \"target\", option \"marker\": writes \"portable.txt\", a file of Tunewright's own (the game folder's marker)" + kOwnChanged},
+        {E, "target", "wizard", {74, 11}, "Step \"target\", option \"wizard\": writes \"quickforge/wizard.toml\", a file of Tunewright's own (the wizard itself)" + kFailsThere + "<game>/quickforge/wizard.toml: expected value at line 1 column 1\"."},
+        {E, "target", "catalogue", {80, 11}, "Step \"target\", option \"catalogue\": writes \"./quickforge/keybind_actions.json\", a file of Tunewright's own (the key catalogue)" + kOwnChanged},
+        {E, "target", "answers", {86, 11}, "Step \"target\", option \"answers\": writes \"quickforge/wizard_answers.json\", a file of Tunewright's own (the answers of the last Save, which the window writes again right after it)" + kOwnChanged},
+        {E, "target", "backups", {92, 11}, "Step \"target\", option \"backups\": writes \"quickforge/backups/set.json\", a file of Tunewright's own (a backup set)" + kOwnChanged},
     }},
     {"hud_scale.toml", nullptr, {
         {E, "hud_scale", "expanded", {33, 1}, "Step \"hud_scale\", option \"expanded\": the picture \"assets/hud_modern_expanded.jpg\" that step \"hud_scale\" shows in place of image does not exist in the wizard's folder."},
@@ -232,7 +263,7 @@ TEST(LintWizard, EachFixtureGivesExactlyItsFindings) {
         std::vector<std::string> expected;
         for (const Expected& e : c.findings) {
             expected.push_back(line_of(e.severity, c.catalogue ? "catalogue" : "wizard", e.step,
-                                       e.option, e.place, e.message));
+                                       e.option, e.place, in_game_folder(e.message, pack)));
         }
         EXPECT_EQ(lines_of(*findings, pack), expected)
             << c.wizard << (c.catalogue ? std::string(" with ") + c.catalogue : "");
@@ -293,6 +324,30 @@ TEST(LintWizard, FailsWhereLoadingFailsWithTheSameMessages) {
     ASSERT_FALSE(failure.has_value());
     EXPECT_EQ(failure.error(), load_wizard(broken.env()).error());
     EXPECT_GT(failure.error().size(), 10u);
+}
+
+// A wizard checked on its own text has no game folder: only what the names of the targets say is
+// found, and a name ending in "/" says what the Save makes of it where nothing stands in the way.
+TEST(LintWizard, WithoutAGameFolderTargetsAreJudgedByTheirNames) {
+    const Pack pack(fixture("wizards/targets.toml"));
+    const auto checked = read_checked_wizard(pack.env());
+    ASSERT_TRUE(checked.has_value());
+    std::vector<std::string> options;
+    std::string slash_folder;
+    for (const LintFinding& finding : lint_checked_wizard(*checked, load_registry())) {
+        options.push_back(finding.option.value_or("-"));
+        if (finding.option == "slash_folder") {
+            slash_folder = finding.message;
+        }
+    }
+    EXPECT_EQ(options, (std::vector<std::string>{"backslash_settings", "backslash_plain",
+                                                 "slash_new", "slash_file", "slash_folder",
+                                                 "marker", "wizard", "catalogue", "answers",
+                                                 "backups"}));
+    EXPECT_EQ(slash_folder,
+              "Step \"target\", option \"slash_folder\": file \"mods/\" ends in \"/\", as a "
+              "folder's name does, but the Save writes a file named \"mods\"; name the file "
+              "without the \"/\".");
 }
 
 // The page picks step hud_scale's pictures itself, so only the checker sees where they lead; the
