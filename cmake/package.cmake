@@ -4,6 +4,7 @@
 # The version is project()'s alone: the program's identity is compiled from it, and a test holds
 # the page's landing screen and package.json to it.
 target_compile_definitions(tunewright_shell PUBLIC TUNEWRIGHT_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(tunewright-cli PRIVATE TUNEWRIGHT_VERSION="${PROJECT_VERSION}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)
 

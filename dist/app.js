@@ -31,6 +31,7 @@
     page.navigation.init();
     page.clipPlayback.init();
     initLanding();
+    page.gameFolder.init();
     page.wizardScreen.init();
     page.reviewScreen.init();
     page.controlsScreen.init();
@@ -46,6 +47,8 @@
       showScreen("screen-landing");
     } catch (failure) {
       showFatalError(failure);
+      // Started outside a game folder (from the desktop's menu, say), the screen offers one.
+      await page.gameFolder.offer();
     }
     await showStartupWindow();
     // A window that was hidden may not have taken the focus the first screen gave it.

@@ -38,6 +38,28 @@
     return shell().window.close();
   }
 
+  // The page again from its start, run by the shell once this call has its reply.
+  function reloadPage() {
+    return shell().window.reload();
+  }
+
+  // Whether the window may still be given a game folder ({canChoose, recent}), for a start outside
+  // one.
+  function gameFolderOptions() {
+    return shell().gameFolder.options();
+  }
+
+  // The folder the player chose in the desktop's chooser, once the shell searches it, or null when
+  // the player cancelled; a rejection says why the folder cannot be used.
+  function chooseGameFolder(title) {
+    return shell().gameFolder.choose(title);
+  }
+
+  // The same for a folder chosen on an earlier run.
+  function useGameFolder(folder) {
+    return shell().gameFolder.use(folder);
+  }
+
   // The window starts hidden; it is revealed only once a first screen is drawn, so the player
   // never sees an empty page.
   async function showStartupWindow() {
@@ -56,6 +78,17 @@
     }
   }
 
-  page.bridge = Object.freeze({ invoke, joinPath, localFileUrl, setWindowTitle, quitApp, showStartupWindow });
+  page.bridge = Object.freeze({
+    invoke,
+    joinPath,
+    localFileUrl,
+    setWindowTitle,
+    quitApp,
+    showStartupWindow,
+    reloadPage,
+    gameFolderOptions,
+    chooseGameFolder,
+    useGameFolder,
+  });
   if (typeof module === "object" && module.exports) module.exports = page.bridge;
 })(typeof window !== "undefined" ? window : globalThis);

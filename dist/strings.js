@@ -45,6 +45,18 @@
     error: {
       title: "The wizard cannot start",
       exit: "Exit",
+      // Offered when the program was started outside a game folder (from the desktop's menu).
+      folders: {
+        hint: "Tunewright sets up the game in its folder, the one that holds \u201cportable.txt\u201d. Choose that folder, or start Tunewright from inside it.",
+        recentLead: "Game folders opened before:",
+        choose: "Choose the game folder\u2026",
+        chooserTitle: "Choose the game folder",
+        refused: {
+          title: "This folder cannot be opened",
+          body: "{error}",
+          chooseAgain: "Choose again\u2026",
+        },
+      },
     },
     controls: {
       title: "Controls",

@@ -1,4 +1,5 @@
 // tunewright-cli COMMAND [ARGS]
+// tunewright-cli --help | --version
 //
 // Runs one back-end command headlessly, through the same dispatcher and with the same folder
 // searches as the window (this executable's folder and its ancestors, then the working
@@ -20,20 +21,38 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "tunewright-cli: %s\n", message.c_str());
-    std::fprintf(stderr, "usage: tunewright-cli COMMAND [ARGS]\n");
-    std::fprintf(stderr, "  ARGS is one JSON object, the command's arguments (default {}).\n");
+void print_usage(std::FILE* to) {
+    std::fprintf(to, "usage: tunewright-cli COMMAND [ARGS]\n");
+    std::fprintf(to, "  ARGS is one JSON object, the command's arguments (default {}).\n");
     std::string names;
     for (std::string_view name : tunewright::Dispatcher::command_names()) {
         names += names.empty() ? "" : ", ";
         names += name;
     }
-    std::fprintf(stderr, "  commands: %s\n", names.c_str());
+    std::fprintf(to, "  commands: %s\n", names.c_str());
+}
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "tunewright-cli: %s\n", message.c_str());
+    print_usage(stderr);
     return kUsageError;
 }
 
+// No command starts with "-", so these two can never hide one.
+int answer_option(std::string_view option) {
+    if (option == "--version") {
+        std::printf("tunewright-cli %s\n", TUNEWRIGHT_VERSION);
+    } else {
+        print_usage(stdout);
+        std::printf("  tunewright-cli --help shows this, tunewright-cli --version the version.\n");
+    }
+    return std::fflush(stdout) == 0 ? 0 : kUsageError;
+}
+
 int run(int argc, char** argv) {
+    if (argc == 2 && (argv[1] == std::string_view("--help") || argv[1] == std::string_view("--version"))) {
+        return answer_option(argv[1]);
+    }
     if (argc < 2 || argc > 3) {
         return usage_error(argc < 2 ? "no command given" : "too many arguments");
     }

@@ -1,6 +1,7 @@
 #include "shell/bridge.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iterator>
@@ -9,8 +10,10 @@
 #include <system_error>
 #include <utility>
 
+#include "core/base/file_io.hpp"
 #include "core/base/json_reader.hpp"
 #include "core/base/text.hpp"
+#include "shell/recent_folders.hpp"
 
 namespace tunewright::shell {
 namespace {
@@ -27,12 +30,9 @@ struct Field {
     FieldKind kind;
 };
 
-// What the handlers work with.
-struct Services {
-    const Dispatcher& dispatcher;
-    WindowControl& window;
-    const PageAccess& access;
-};
+// What the handlers work with: the bridge's dispatcher, window and page access as they are now.
+using Services = Bridge;
+using Respond = Bridge::Respond;
 
 // Commands that write into, or read from, a folder the page names, and the argument that names it.
 // The command-line companion's user names any folder on purpose; the page, which one injected
@@ -82,6 +82,11 @@ std::optional<std::string> refusal(const PageAccess& access, std::string_view co
 // A refusal happens before anything behind the bridge has run: a handler checks what it admits
 // first and only then calls the back end or the window.
 using Handler = Result<Reply> (*)(Services& services, const Json& message);
+// An operation whose reply waits for the player (the folder chooser) answers through `respond`
+// instead, exactly once, possibly after it has returned; a refusal it can tell at once it still
+// returns, and then it must not have called `respond`.
+using DeferredHandler = std::optional<std::string> (*)(Services& services, const Json& message,
+                                                       const Respond& respond);
 
 struct Operation {
     // As the page calls it: "invoke" is tunewright.invoke(), "window.setTitle" is
@@ -89,7 +94,8 @@ struct Operation {
     std::string_view name;
     // The method's parameters, in order; the bridge checks each before the handler runs.
     std::vector<Field> fields;
-    Handler handle;
+    Handler handle = nullptr;
+    DeferredHandler defer = nullptr;
 };
 
 const Reply kDone{true, "null"};
@@ -105,10 +111,10 @@ Result<Reply> run_command(Services& services, const Json& message) {
     }
     const auto given = message.find("args");
     const Json args = given != message.end() ? *given : Json::object();
-    if (auto refused = refusal(services.access, command, args)) {
+    if (auto refused = refusal(services.access(), command, args)) {
         return fail(*refused);
     }
-    auto reply = services.dispatcher.dispatch(command, args);
+    auto reply = services.dispatcher().dispatch(command, args);
     if (!reply) {
         return fail("command " + command + " not found");
     }
@@ -135,6 +141,72 @@ Result<Reply> join_path(Services&, const Json& message) {
     return Reply{true, to_compact(Json(path_text(real)))};
 }
 
+std::string refused(const std::string& message) {
+    return "{\"ok\":false,\"error\":" + to_compact(Json(message)) + "}";
+}
+
+std::string encoded(const Reply& reply) {
+    return std::string(reply.success ? "{\"ok\":true,\"value\":" : "{\"ok\":false,\"error\":") +
+           reply.json + "}";
+}
+
+std::string quoted_path(const std::filesystem::path& path) { return to_compact(Json(path_text(path))); }
+
+// A game folder found at start-up, or chosen since, is the window's for the rest of its run: the
+// page may offer another only while it has none.
+std::optional<std::string> has_game_folder(const Services& bridge) {
+    if (const auto& folder = bridge.access().game_folder) {
+        return "the window already uses the game folder " + quoted_path(*folder);
+    }
+    return std::nullopt;
+}
+
+// {"canChoose": whether the page may offer a game folder, "recent": the folders chosen before}.
+Result<Reply> game_folder_options(Services& bridge, const Json&) {
+    const bool can_choose = !has_game_folder(bridge);
+    OrderedJson recent = OrderedJson::array();
+    if (can_choose) {
+        for (const auto& folder : bridge.recent_folders()) {
+            recent.push_back(path_text(folder));
+        }
+    }
+    return Reply{true, to_compact(OrderedJson({{"canChoose", can_choose}, {"recent", std::move(recent)}}))};
+}
+
+std::optional<std::string> choose_game_folder(Services& bridge, const Json& message, const Respond& respond) {
+    if (auto refusal = has_game_folder(bridge)) {
+        return refusal;
+    }
+    bridge.window().choose_folder(
+        text_of(message, "title"), bridge.recent_folders(),
+        [&bridge, respond](std::optional<std::filesystem::path> chosen) {
+            if (chosen) {
+                bridge.use_game_folder(*chosen, respond);
+            } else {
+                respond(encoded(kDone));
+            }
+        });
+    return std::nullopt;
+}
+
+// Only a folder the player chose on an earlier run: a script that took the page over cannot send
+// the window to a folder of its own.
+std::optional<std::string> use_recent_folder(Services& bridge, const Json& message, const Respond& respond) {
+    if (auto refusal = has_game_folder(bridge)) {
+        return refusal;
+    }
+    const std::filesystem::path named(text_of(message, "folder"));
+    const auto recent = bridge.recent_folders();
+    const auto listed = std::find_if(recent.begin(), recent.end(), [&](const std::filesystem::path& folder) {
+        return same_folder(folder, named);
+    });
+    if (listed == recent.end()) {
+        return quoted_path(named) + " is not among the game folders chosen before";
+    }
+    bridge.use_game_folder(*listed, respond);
+    return std::nullopt;
+}
+
 // Every operation the page may call; anything else is refused.
 const std::vector<Operation>& operations() {
     static const std::vector<Operation> table{
@@ -142,24 +214,32 @@ const std::vector<Operation>& operations() {
         {"joinPath", {{"folder", FieldKind::text}, {"relative", FieldKind::text}}, join_path},
         {"window.setTitle", {{"title", FieldKind::text}},
          [](Services& services, const Json& message) -> Result<Reply> {
-             services.window.set_title(text_of(message, "title"));
+             services.window().set_title(text_of(message, "title"));
              return kDone;
          }},
         {"window.setFullscreen", {{"fullscreen", FieldKind::flag}},
          [](Services& services, const Json& message) -> Result<Reply> {
-             services.window.set_fullscreen(message.at("fullscreen").get<bool>());
+             services.window().set_fullscreen(message.at("fullscreen").get<bool>());
              return kDone;
          }},
         {"window.show", {},
          [](Services& services, const Json&) -> Result<Reply> {
-             services.window.show();
+             services.window().show();
              return kDone;
          }},
         {"window.close", {},
          [](Services& services, const Json&) -> Result<Reply> {
-             services.window.close();
+             services.window().close();
              return kDone;
          }},
+        {"window.reload", {},
+         [](Services& services, const Json&) -> Result<Reply> {
+             services.window().reload();
+             return kDone;
+         }},
+        {"gameFolder.options", {}, game_folder_options},
+        {"gameFolder.choose", {{"title", FieldKind::text}}, nullptr, choose_game_folder},
+        {"gameFolder.use", {{"folder", FieldKind::text}}, nullptr, use_recent_folder},
     };
     return table;
 }
@@ -186,15 +266,6 @@ std::optional<std::string> misfit(const Operation& operation, const Json& messag
         }
     }
     return std::nullopt;
-}
-
-std::string refused(const std::string& message) {
-    return "{\"ok\":false,\"error\":" + to_compact(Json(message)) + "}";
-}
-
-std::string encoded(const Reply& reply) {
-    return std::string(reply.success ? "{\"ok\":true,\"value\":" : "{\"ok\":false,\"error\":") +
-           reply.json + "}";
 }
 
 // ---------- The page's side ----------
@@ -291,33 +362,105 @@ std::string bridge_script(std::string_view key) {
 )js";
 }
 
-std::string Bridge::handle(std::string_view message) noexcept {
+std::vector<std::filesystem::path> Bridge::recent_folders() const {
+    return recent_file_ ? read_recent_folders(*recent_file_) : std::vector<std::filesystem::path>{};
+}
+
+void Bridge::use_game_folder(const std::filesystem::path& folder, const Respond& respond) {
     try {
-        auto parsed = parse_json(message);
-        if (!parsed || !parsed->is_object()) {
-            return refused("the program did not understand the request");
-        }
-        const Json& request = *parsed;
-        const auto key = request.find("key");
-        if (key == request.end() || !key->is_string() || key->get_ref<const std::string&>() != key_) {
-            return refused("the request did not come from the program's page");
-        }
-        const auto op = request.find("op");
-        const std::string name = op != request.end() && op->is_string() ? op->get<std::string>() : "";
-        const Operation* operation = find_operation(name);
-        if (operation == nullptr) {
-            return refused("operation " + (name.empty() ? std::string("(none)") : name) + " is not allowed");
-        }
-        if (auto problem = misfit(*operation, request)) {
-            return refused(*problem);
-        }
-        Services services{dispatcher_, window_, access_};
-        const auto answer = operation->handle(services, request);
-        return answer ? encoded(*answer) : refused(answer.error());
+        switch_game_folder(folder, respond);
     } catch (const std::exception& error) {
-        return refused(std::string("internal error: ") + error.what());
+        respond(refused(std::string("internal error: ") + error.what()));
     } catch (...) {
-        return refused("internal error");
+        respond(refused("internal error"));
+    }
+}
+
+void Bridge::switch_game_folder(const std::filesystem::path& folder, const Respond& respond) {
+    if (auto refusal = has_game_folder(*this)) {
+        respond(refused(*refusal));
+        return;
+    }
+    if (!exists_as_regular_file(folder / "portable.txt")) {
+        respond(refused(quoted_path(folder) +
+                        " holds no \"portable.txt\", so it is not a game folder. Choose the folder "
+                        "the game is installed in, the one that holds \"portable.txt\"."));
+        return;
+    }
+    // From here on the window searches as if it had been started in the folder.
+    Environment next = env_;
+    next.working_directory = folder;
+    const auto root = locate_portable_root(next);
+    if (!root) {
+        respond(refused(join_lines(root.error())));
+        return;
+    }
+    PageAccess next_access = PageAccess::find(next);
+    window_.limit_page_to(next_access, [this, next, next_access, root = *root, respond](Result<void> limited) {
+        std::string answer;
+        try {
+            if (!limited) {
+                answer = refused(limited.error());
+            } else {
+                env_ = next;
+                dispatcher_ = Dispatcher(next);
+                access_ = next_access;
+                // Only the next start outside a game folder misses it: never a reason to refuse
+                // this one.
+                if (recent_file_) {
+                    if (auto kept = remember_recent_folder(*recent_file_, root); !kept) {
+                        std::fprintf(stderr, "tunewright: the game folder was not added to the recent ones: %s\n",
+                                     kept.error().c_str());
+                    }
+                }
+                answer = encoded(Reply{true, to_compact(Json(path_text(root)))});
+            }
+        } catch (const std::exception& error) {
+            answer = refused(std::string("internal error: ") + error.what());
+        } catch (...) {
+            answer = refused("internal error");
+        }
+        respond(answer);
+    });
+}
+
+void Bridge::handle(std::string_view message, const Respond& respond) noexcept {
+    std::string answer;
+    try {
+        answer = [&]() -> std::string {
+            auto parsed = parse_json(message);
+            if (!parsed || !parsed->is_object()) {
+                return refused("the program did not understand the request");
+            }
+            const Json& request = *parsed;
+            const auto key = request.find("key");
+            if (key == request.end() || !key->is_string() || key->get_ref<const std::string&>() != key_) {
+                return refused("the request did not come from the program's page");
+            }
+            const auto op = request.find("op");
+            const std::string name = op != request.end() && op->is_string() ? op->get<std::string>() : "";
+            const Operation* operation = find_operation(name);
+            if (operation == nullptr) {
+                return refused("operation " + (name.empty() ? std::string("(none)") : name) + " is not allowed");
+            }
+            if (auto problem = misfit(*operation, request)) {
+                return refused(*problem);
+            }
+            if (operation->defer != nullptr) {
+                auto refusal = operation->defer(*this, request, respond);
+                return refusal ? refused(*refusal) : std::string();
+            }
+            const auto result = operation->handle(*this, request);
+            return result ? encoded(*result) : refused(result.error());
+        }();
+    } catch (const std::exception& error) {
+        answer = refused(std::string("internal error: ") + error.what());
+    } catch (...) {
+        answer = refused("internal error");
+    }
+    // Empty when a deferred operation has taken the reply over.
+    if (!answer.empty()) {
+        respond(answer);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,17 @@ public:
     virtual void set_fullscreen(bool fullscreen) = 0;
     virtual void show() = 0;
     virtual void close() = 0;
+    // Loads the page again from its start, once the reply that asked for it has gone out.
+    virtual void reload() = 0;
+    // Asks the player for a folder with the desktop's own chooser, titled `title`, offering
+    // `shortcuts` first. `done` runs once, later, with the folder, or with nothing when the player
+    // cancels; it never runs when the window goes away first.
+    virtual void choose_folder(const std::string& title, const std::vector<std::filesystem::path>& shortcuts,
+                               std::function<void(std::optional<std::filesystem::path>)> done) = 0;
+    // Replaces the page's content rules with those of `access`. `done` runs once, later, when
+    // they hold for every load that follows, or with the reason they could not be made (the old
+    // rules then stay).
+    virtual void limit_page_to(const PageAccess& access, std::function<void(Result<void>)> done) = 0;
 };
 
 // The operations the page may call, by the names it calls them (`invoke`, `window.setTitle`),
@@ -41,24 +55,52 @@ std::string bridge_script(std::string_view key);
 // A key no page could guess, new for every run.
 std::string new_bridge_key();
 
-// The native side: answers one message. Only the bridge's operations are admitted, each with the
+// The native side: answers each message. Only the bridge's operations are admitted, each with the
 // fields it needs and the bridge's key; any other message is refused. A command that writes into
-// a folder the page names is admitted only for a folder the page may write to. Never throws.
+// a folder the page names is admitted only for a folder the page may write to.
+//
+// Started outside a game folder, the window may be given one: a folder the player chooses, or one
+// chosen on an earlier run (kept in `recent_file`, when there is one). The bridge then searches
+// as if the program had been started in that folder: the environment's working directory becomes
+// the folder, and the commands, the folders the page may save into and the page's content rules
+// all follow from that environment, as they do at start-up.
 class Bridge {
 public:
-    Bridge(Dispatcher dispatcher, WindowControl& window, PageAccess access, std::string key)
-        : dispatcher_(std::move(dispatcher)),
-          window_(window),
-          access_(std::move(access)),
-          key_(std::move(key)) {}
+    // Receives the reply to one message, exactly once.
+    using Respond = std::function<void(const std::string& reply)>;
 
-    std::string handle(std::string_view message) noexcept;
+    Bridge(const Environment& env, WindowControl& window, std::string key,
+           std::optional<std::filesystem::path> recent_file = std::nullopt)
+        : env_(env),
+          dispatcher_(env),
+          window_(window),
+          access_(PageAccess::find(env)),
+          key_(std::move(key)),
+          recent_file_(std::move(recent_file)) {}
+
+    // Answers one message: at once for most operations, after the player has answered for the
+    // folder chooser. Never throws; `respond` is called outside any exception.
+    void handle(std::string_view message, const Respond& respond) noexcept;
+
+    // What the page may reach now.
+    const PageAccess& access() const { return access_; }
+
+    // For the services behind the operations (bridge.cpp): the folders the page may offer, and
+    // the switch to a game folder.
+    std::vector<std::filesystem::path> recent_folders() const;
+    void use_game_folder(const std::filesystem::path& folder, const Respond& respond);
+    WindowControl& window() { return window_; }
+    const Dispatcher& dispatcher() const { return dispatcher_; }
 
 private:
+    void switch_game_folder(const std::filesystem::path& folder, const Respond& respond);
+
+    Environment env_;
     Dispatcher dispatcher_;
     WindowControl& window_;
     PageAccess access_;
     std::string key_;
+    std::optional<std::filesystem::path> recent_file_;
 };
 
 }  // namespace tunewright::shell

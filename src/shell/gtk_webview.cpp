@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "shell/bridge.hpp"
+#include "shell/recent_folders.hpp"
 #include "shell/webview.hpp"
 
 namespace tunewright::shell {
@@ -21,11 +24,15 @@ constexpr const char* kOrigin = "tunewright://app";
 
 class GtkShell final : public WindowControl {
 public:
+    using Compiled = std::function<void(Result<WebKitUserContentFilter*>)>;
+
     GtkShell(const AppContext& context, const Environment& env)
         : context_(context),
-          access_(PageAccess::find(env)),
           key_(new_bridge_key()),
-          bridge_(Dispatcher(env), *this, access_, key_) {}
+          bridge_(env, *this, key_, recent_folders_file_from_env()) {}
+    ~GtkShell() override {
+        if (content_ != nullptr) g_object_unref(content_);
+    }
 
     Result<void> run();
 
@@ -55,6 +62,22 @@ public:
             },
             this);
     }
+    // The start page again, not whatever the view shows: the page may only ever be its own.
+    void reload() override {
+        g_idle_add(
+            [](gpointer data) -> gboolean {
+                auto* shell = static_cast<GtkShell*>(data);
+                if (shell->view_ != nullptr) {
+                    webkit_web_view_load_uri(shell->view_,
+                                             (std::string(kOrigin) + shell->context_.window.start_page).c_str());
+                }
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
+    void choose_folder(const std::string& title, const std::vector<std::filesystem::path>& shortcuts,
+                       std::function<void(std::optional<std::filesystem::path>)> done) override;
+    void limit_page_to(const PageAccess& access, std::function<void(Result<void>)> done) override;
 
 private:
     static void serve_page(WebKitURISchemeRequest* request, gpointer data) noexcept;
@@ -73,17 +96,32 @@ private:
     // Compiles the rules limiting what the page may load and adds them before the page is loaded,
     // so that no load ever runs unfiltered; the page loads only once they are in place.
     void filter_then_load(WebKitUserContentManager* content);
-    static void on_filter_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept;
+
+    // Compiles the content rules of `access`; `done` gets the filter (only for its call) or why
+    // it could not be made.
+    void compile_rules(const PageAccess& access, Compiled done);
+    static void on_rules_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept;
+    static void on_folder_chosen(GtkNativeDialog* dialog, gint response, gpointer data) noexcept;
 
     const AppContext& context_;
-    const PageAccess access_;
     const std::string key_;
     Bridge bridge_;
     WebKitUserContentManager* content_ = nullptr;
     std::string filter_folder_;
+    int rules_compiled_ = 0;  // each compilation is stored under a name of its own
+    GtkFileChooserNative* chooser_ = nullptr;
     std::optional<std::string> failure_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
+};
+
+// What an asynchronous step hands its callback.
+struct RulesJob {
+    GtkShell::Compiled done;
+};
+struct ChooserJob {
+    GtkShell* shell;
+    std::function<void(std::optional<std::filesystem::path>)> done;
 };
 
 void GtkShell::serve_page(WebKitURISchemeRequest* request, gpointer data) noexcept {
@@ -121,20 +159,83 @@ void GtkShell::serve_page(WebKitURISchemeRequest* request, gpointer data) noexce
 gboolean GtkShell::on_message(WebKitUserContentManager*, JSCValue* value,
                               WebKitScriptMessageReply* reply, gpointer data) noexcept {
     auto* shell = static_cast<GtkShell*>(data);
-    std::string answer;
-    if (jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        answer = shell->bridge_.handle(text);
-        g_free(text);
-    } else {
-        answer = shell->bridge_.handle("");
-    }
-    // Sent as text and parsed by the page: a structured value crossing to the web process does
-    // not keep the key order of the records.
-    JSCValue* result = jsc_value_new_string(jsc_value_get_context(value), answer.c_str());
-    webkit_script_message_reply_return_value(reply, result);
-    g_object_unref(result);
+    // Held until the bridge answers, which for the folder chooser is after the player has.
+    auto* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+    webkit_script_message_reply_ref(reply);
+    const auto respond = [context, reply](const std::string& answer) {
+        // Sent as text and parsed by the page: a structured value crossing to the web process
+        // does not keep the key order of the records.
+        JSCValue* result = jsc_value_new_string(context, answer.c_str());
+        webkit_script_message_reply_return_value(reply, result);
+        g_object_unref(result);
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    };
+    char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+    shell->bridge_.handle(text != nullptr ? text : "", respond);
+    g_free(text);
     return TRUE;
+}
+
+void GtkShell::choose_folder(const std::string& title, const std::vector<std::filesystem::path>& shortcuts,
+                             std::function<void(std::optional<std::filesystem::path>)> done) {
+    if (window_ == nullptr) {
+        return;
+    }
+    // One chooser at a time: a second request (a double click) is answered as cancelled and the
+    // open one stays.
+    if (chooser_ != nullptr) {
+        done(std::nullopt);
+        return;
+    }
+    // The desktop's own chooser: through the portal where there is one, GTK's dialog otherwise.
+    chooser_ = gtk_file_chooser_native_new(title.c_str(), GTK_WINDOW(window_),
+                                           GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser_), TRUE);
+    for (const auto& folder : shortcuts) {
+        gtk_file_chooser_add_shortcut_folder(GTK_FILE_CHOOSER(chooser_), folder.c_str(), nullptr);
+    }
+    // Beside the last game chosen, where other games usually are too.
+    if (!shortcuts.empty()) {
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser_),
+                                            shortcuts.front().parent_path().c_str());
+    }
+    // Made outside the macro: its braces' comma would split the macro's arguments.
+    auto* job = new ChooserJob{this, std::move(done)};
+    g_signal_connect(chooser_, "response", G_CALLBACK(on_folder_chosen), job);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser_));
+}
+
+void GtkShell::on_folder_chosen(GtkNativeDialog* dialog, gint response, gpointer data) noexcept {
+    std::unique_ptr<ChooserJob> job(static_cast<ChooserJob*>(data));
+    std::optional<std::filesystem::path> folder;
+    try {
+        if (response == GTK_RESPONSE_ACCEPT) {
+            // Nothing for a place that is no local folder (a network location without a local
+            // path): the back end reads only local files.
+            if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+                folder = std::filesystem::path(name);
+                g_free(name);
+            }
+        }
+        job->shell->chooser_ = nullptr;
+        g_object_unref(dialog);
+        job->done(std::move(folder));
+    } catch (...) {
+        // The bridge answers for itself; nothing more can be told here.
+    }
+}
+
+void GtkShell::limit_page_to(const PageAccess& access, std::function<void(Result<void>)> done) {
+    compile_rules(access, [this, done = std::move(done)](Result<WebKitUserContentFilter*> filter) {
+        if (!filter) {
+            done(fail(filter.error()));
+            return;
+        }
+        webkit_user_content_manager_remove_all_filters(content_);
+        webkit_user_content_manager_add_filter(content_, *filter);
+        done({});
+    });
 }
 
 // The page may only ever show its own files: outside navigations and new windows are refused.
@@ -278,35 +379,46 @@ void GtkShell::filter_then_load(WebKitUserContentManager* content) {
     filter_folder_ = folder;
     g_free(folder);
     content_ = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content));
+    compile_rules(bridge_.access(), [this](Result<WebKitUserContentFilter*> filter) {
+        if (!filter) {
+            // Without the rules the page could load any file on disk: better not to start at all.
+            failure_ = filter.error();
+            gtk_main_quit();
+            return;
+        }
+        webkit_user_content_manager_add_filter(content_, *filter);
+        webkit_web_view_load_uri(view_, (std::string(kOrigin) + context_.window.start_page).c_str());
+    });
+}
+
+void GtkShell::compile_rules(const PageAccess& access, Compiled done) {
     WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(filter_folder_.c_str());
-    const std::string rules = local_file_rules(access_);
+    const std::string rules = local_file_rules(access);
+    const std::string name = "local-files-" + std::to_string(++rules_compiled_);
     GBytes* source = g_bytes_new(rules.data(), rules.size());
-    webkit_user_content_filter_store_save(store, "local-files", source, nullptr, on_filter_compiled,
-                                          this);
+    webkit_user_content_filter_store_save(store, name.c_str(), source, nullptr, on_rules_compiled,
+                                          new RulesJob{std::move(done)});
     g_bytes_unref(source);
     g_object_unref(store);
 }
 
-void GtkShell::on_filter_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept {
-    auto* shell = static_cast<GtkShell*>(data);
+void GtkShell::on_rules_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept {
+    std::unique_ptr<RulesJob> job(static_cast<RulesJob*>(data));
     GError* error = nullptr;
     WebKitUserContentFilter* filter = webkit_user_content_filter_store_save_finish(
         WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
-    if (filter == nullptr) {
-        // Without the rules the page could load any file on disk: better not to start at all.
-        shell->failure_ = std::string("cannot compile the page's content rules: ") +
-                          (error != nullptr ? error->message : "unknown error");
-        if (error != nullptr) g_error_free(error);
-        g_object_unref(shell->content_);
-        gtk_main_quit();
-        return;
+    try {
+        if (filter == nullptr) {
+            job->done(fail(std::string("cannot compile the page's content rules: ") +
+                           (error != nullptr ? error->message : "unknown error")));
+        } else {
+            job->done(filter);
+        }
+    } catch (...) {
+        // The callers answer for themselves; nothing more can be told here.
     }
-    webkit_user_content_manager_add_filter(shell->content_, filter);
-    webkit_user_content_filter_unref(filter);
-    g_object_unref(shell->content_);
-    shell->content_ = nullptr;
-    webkit_web_view_load_uri(shell->view_,
-                             (std::string(kOrigin) + shell->context_.window.start_page).c_str());
+    if (error != nullptr) g_error_free(error);
+    if (filter != nullptr) webkit_user_content_filter_unref(filter);
 }
 
 }  // namespace

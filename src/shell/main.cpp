@@ -1,10 +1,12 @@
 // The program: builds its fixed context on a start-up thread, then runs the window on the main
-// thread until it closes. Reads no arguments and no environment of its own.
+// thread until it closes. Of its arguments it reads only --help and --version, answered without
+// a display as every program on the system answers them; anything else is left alone, as before.
 #include <pthread.h>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "shell/app_context.hpp"
 #include "shell/webview.hpp"
@@ -34,9 +36,28 @@ void* build_context(void* data) {
     return nullptr;
 }
 
+// What --help or --version asks for, if either is among the arguments (--help first).
+std::optional<std::string_view> asked_for(int argc, char** argv) {
+    for (const std::string_view wanted : {"--help", "--version"}) {
+        for (int i = 1; i < argc; ++i) {
+            if (argv[i] == wanted) return wanted;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (const auto asked = asked_for(argc, argv)) {
+        const tunewright::shell::AppIdentity identity;
+        if (*asked == "--version") {
+            std::printf("%s %s\n", identity.name.c_str(), identity.version.c_str());
+        } else {
+            std::printf("Usage: %s [--help | --version]\n", identity.name.c_str());
+        }
+        return std::fflush(stdout) == 0 ? 0 : kStartupFailure;
+    }
     ContextJob job;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);

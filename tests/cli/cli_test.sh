@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The command-line companion as pack authors use it: copied into a game folder and run there.
-# Usage: cli_test.sh PATH/TO/tunewright-cli PATH/TO/demo-game
+# Usage: cli_test.sh PATH/TO/tunewright-cli PATH/TO/demo-game VERSION
 set -u
 
 cli=$1
 demo=$2
+version=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewright-cli-test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -92,6 +93,24 @@ for args in "no_such_command" "Bootstrap_runtime" "bootstrap_runtime [1]" "boots
     check "usage error for '$args': exit status" 2 "$status"
     check "usage error for '$args': no reply" "" "$out"
     check "usage error for '$args': message" 1 "$(grep -c '^tunewright-cli: ' <<<"$err")"
+done
+
+# --help and --version answer on standard output with status 0, in any folder, and never run a
+# command; alone they are options, beside anything else a usage error as before.
+run "$scratch/nowhere" "$scratch/tools/tunewright-cli" --version
+check "--version" "0 tunewright-cli $version" "$status $out"
+run "$scratch/nowhere" "$scratch/tools/tunewright-cli" --help
+check "--help: exit status and error output" "0 " "$status $err"
+check "--help: usage line" "usage: tunewright-cli COMMAND [ARGS]" "$(head -n 1 <<<"$out")"
+for command in bootstrap_runtime load_wizard apply_outputs load_controls save_keybinds \
+               reset_controls list_backups restore_backup lint_wizard preview_outputs \
+               remember_answers recall_answers; do
+    check "--help lists $command" 1 "$(grep -c "commands: .*\b$command\b" <<<"$out")"
+done
+for args in "--help extra" "--version {}" "--Help"; do
+    # shellcheck disable=SC2086
+    run "$scratch/nowhere" "$scratch/tools/tunewright-cli" $args
+    check "'$args': usage error" "2 " "$status $out"
 done
 
 # apply_outputs: null on success; a save resets every installed mod's settings file to the

@@ -314,3 +314,21 @@ test("without a display the program exits with 101 and says why", () => {
   assert.equal(run.status, 101);
   assert.match(run.stderr, /^error while running tunewright application: failed to initialize GTK: cannot open the display$/m);
 });
+
+test("--version and --help answer without a display, on standard output, with status 0", () => {
+  const env = { ...process.env };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  const version = JSON.parse(fs.readFileSync(path.join(here, "../../package.json"), "utf8")).version;
+  const cases = [
+    [["--version"], `tunewright ${version}\n`],
+    [["--help"], "Usage: tunewright [--help | --version]\n"],
+    // Either one among other arguments still answers, --help before --version.
+    [["--version", "--help"], "Usage: tunewright [--help | --version]\n"],
+    [["/some/folder", "--version"], `tunewright ${version}\n`],
+  ];
+  for (const [args, stdout] of cases) {
+    const run = spawnSync(program, args, { env, encoding: "utf8", timeout: 30000 });
+    assert.deepEqual([run.status, run.stdout, run.stderr], [0, stdout, ""], args.join(" "));
+  }
+});

@@ -91,5 +91,14 @@ message=$(cd "$game" && env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tunewri
 status=$?
 set -e
 [[ $status == 101 ]] || fail "the installed program without a display: status $status: $message"
+# Asked for its version or usage, it answers without a display, as every installed program does.
+for program in tunewright tunewright-cli; do
+    reply=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --version 2>&1) ||
+        fail "$program --version failed: $reply"
+    [[ $reply == "$program $version" ]] || fail "$program --version: $reply"
+done
+reply=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tunewright" --help 2>&1) ||
+    fail "tunewright --help failed: $reply"
+[[ $reply == "Usage: tunewright [--help | --version]" ]] || fail "tunewright --help: $reply"
 
 finish "deb: all checks passed"

@@ -30,8 +30,9 @@ function deferred() {
 
 // `commands` maps a command name to a handler (args) => value | Promise; a
 // handler that throws or rejects makes invoke reject with that value. `win`
-// overrides window methods the same way; `withWindow: false` leaves the window
-// part out, as a shell without it would.
+// overrides window methods the same way, and `gameFolder` the game folder's
+// (by default the window has its game folder: nothing to choose); `withWindow:
+// false` leaves the window part out, as a shell without it would.
 // Page values belong to the page's realm; cloned, they compare with plain
 // node values under assert's strict deep equality.
 function toPlain(value) {
@@ -42,7 +43,9 @@ function toPlain(value) {
   }
 }
 
-function createBridge({ commands = {}, win = {}, withWindow = true, onCall } = {}) {
+const HAS_GAME_FOLDER = Object.freeze({ canChoose: false, recent: [] });
+
+function createBridge({ commands = {}, win = {}, gameFolder = {}, withWindow = true, onCall } = {}) {
   const calls = [];
   const record = (name, args) => {
     const entry = { name, args: args.map(toPlain) };
@@ -75,6 +78,15 @@ function createBridge({ commands = {}, win = {}, withWindow = true, onCall } = {
       return `file://${absolutePath}`;
     },
   };
+  const folderMethod = (name, answer) => (...args) => {
+    record(`gameFolder.${name}`, args);
+    return run(gameFolder[name] || answer, args);
+  };
+  bridge.gameFolder = {
+    options: folderMethod("options", () => HAS_GAME_FOLDER),
+    choose: folderMethod("choose", () => null),
+    use: folderMethod("use", (folder) => folder),
+  };
   if (withWindow) {
     const method = (name) => (...args) => {
       record(`window.${name}`, args);
@@ -85,6 +97,7 @@ function createBridge({ commands = {}, win = {}, withWindow = true, onCall } = {
       setFullscreen: method("setFullscreen"),
       show: method("show"),
       close: method("close"),
+      reload: method("reload"),
     };
   }
   return bridge;

@@ -98,8 +98,8 @@ describe("start routine", () => {
     });
     assert.deepEqual(errorLines(document), [PORTABLE_MISSING]);
     assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
-    assert.deepEqual(callNames(bridge), ["invoke", "window.setFullscreen", "window.show"]);
-    assert.deepEqual(bridge.calls[2].screens, ["screen-error"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "gameFolder.options", "window.setFullscreen", "window.show"]);
+    assert.deepEqual(bridge.calls[3].screens, ["screen-error"]);
     assert.equal(document.querySelector(".error-card__title").textContent, "The wizard cannot start");
   });
 

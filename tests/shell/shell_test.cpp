@@ -12,11 +12,13 @@
 #include "shell/app_context.hpp"
 #include "shell/bridge.hpp"
 #include "shell/page_table.hpp"
+#include "shell/recent_folders.hpp"
 
 namespace tunewright::shell {
 namespace {
 
 using tunewright::testing::TempDir;
+using tunewright::testing::read_bytes;
 namespace fs = std::filesystem;
 
 std::string dist_file(const std::string& name) {
@@ -98,6 +100,29 @@ public:
     void set_fullscreen(bool on) override { calls.push_back(on ? "fullscreen:on" : "fullscreen:off"); }
     void show() override { calls.push_back("show"); }
     void close() override { calls.push_back("close"); }
+    void reload() override { calls.push_back("reload"); }
+
+    // The chooser stays open until the test answers it through `chosen`.
+    std::vector<fs::path> shortcuts;
+    std::function<void(std::optional<fs::path>)> chosen;
+    void choose_folder(const std::string& title, const std::vector<fs::path>& offered,
+                       std::function<void(std::optional<fs::path>)> done) override {
+        calls.push_back("choose:" + title);
+        shortcuts = offered;
+        chosen = std::move(done);
+    }
+    // The content rules are put in place at once, or refused with `rules_refusal`.
+    std::optional<std::string> rules_refusal;
+    std::vector<PageAccess> limits;
+    void limit_page_to(const PageAccess& access, std::function<void(Result<void>)> done) override {
+        calls.push_back("limit");
+        limits.push_back(access);
+        if (rules_refusal) {
+            done(fail(*rules_refusal));
+        } else {
+            done({});
+        }
+    }
 };
 
 // A message as the page's bridge object sends it, with the bridge's key.
@@ -105,6 +130,22 @@ std::string keyed(std::string_view message) {
     std::string text(message);
     if (text.starts_with("{")) text.insert(1, R"("key":"the-key",)");
     return text;
+}
+
+// The bridge's reply to a message, when it has answered by the time it returns; nothing while it
+// waits (for the player's choice of a folder).
+std::optional<std::string> answer_now(Bridge& bridge, std::string_view message) {
+    std::optional<std::string> reply;
+    bridge.handle(message, [&](const std::string& text) {
+        EXPECT_FALSE(reply.has_value()) << "answered twice: " << text;
+        reply = text;
+    });
+    return reply;
+}
+
+// The reply to an operation that answers at once.
+std::string answer(Bridge& bridge, std::string_view message) {
+    return answer_now(bridge, message).value_or("(no answer)");
 }
 
 // A bridge in a folder with no game around it, whose window records what it is asked to do.
@@ -115,12 +156,12 @@ protected:
         const char* reply;
     };
 
-    std::string handle(std::string_view message) { return bridge.handle(keyed(message)); }
+    std::string handle(std::string_view message) { return answer(bridge, keyed(message)); }
 
     TempDir empty;
     RecordingWindow window;
     Environment env{std::nullopt, empty.path()};
-    Bridge bridge{Dispatcher(env), window, PageAccess::find(env), "the-key"};
+    Bridge bridge{env, window, "the-key"};
 };
 
 TEST_F(BridgeTest, AnswersEachAdmittedOperation) {
@@ -142,12 +183,14 @@ TEST_F(BridgeTest, AnswersEachAdmittedOperation) {
         {R"({"op":"window.setFullscreen","fullscreen":true})", R"({"ok":true,"value":null})"},
         {R"({"op":"window.show"})", R"({"ok":true,"value":null})"},
         {R"({"op":"window.close"})", R"({"ok":true,"value":null})"},
+        {R"({"op":"window.reload"})", R"({"ok":true,"value":null})"},
+        {R"({"op":"gameFolder.options"})", R"({"ok":true,"value":{"canChoose":true,"recent":[]}})"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(handle(c.message), c.reply) << c.message;
     }
     EXPECT_EQ(window.calls,
-              (std::vector<std::string>{"title:Gallowind", "fullscreen:on", "show", "close"}));
+              (std::vector<std::string>{"title:Gallowind", "fullscreen:on", "show", "close", "reload"}));
 }
 
 TEST_F(BridgeTest, RefusesEverythingElseBeforeAnythingRuns) {
@@ -166,6 +209,9 @@ TEST_F(BridgeTest, RefusesEverythingElseBeforeAnythingRuns) {
         {R"({"op":"window.setTitle","title":["Gallowind"]})", "window.setTitle needs `title` as a text"},
         {R"({"op":"window.setFullscreen"})", "window.setFullscreen needs `fullscreen` as true or false"},
         {R"({"op":"window.setFullscreen","fullscreen":1})", "window.setFullscreen needs `fullscreen` as true or false"},
+        {R"({"op":"gameFolder.choose"})", "gameFolder.choose needs `title` as a text"},
+        {R"({"op":"gameFolder.use","folder":null})", "gameFolder.use needs `folder` as a text"},
+        {R"({"op":"gameFolder.use","folder":"/games/q"})", R"(\"/games/q\" is not among the game folders chosen before)"},
         {R"(not json)", "the program did not understand the request"},
         {R"(["invoke"])", "the program did not understand the request"},
     };
@@ -177,7 +223,7 @@ TEST_F(BridgeTest, RefusesEverythingElseBeforeAnythingRuns) {
     // by anything else that reaches the channel, is refused whatever it asks.
     for (const char* message : {R"({"op":"window.close"})", R"({"key":"guess","op":"window.close"})",
                                 R"({"key":5,"op":"window.close"})"}) {
-        EXPECT_EQ(bridge.handle(message),
+        EXPECT_EQ(answer(bridge, message),
                   R"({"ok":false,"error":"the request did not come from the program's page"})")
             << message;
     }
@@ -225,9 +271,9 @@ TEST(Bridge, AdmitsSavesOnlyIntoTheGameFolderOrTheWizardsFolder) {
     fs::create_symlink(game, scratch / "link-to-game");
     const Environment env{std::nullopt, game};
     RecordingWindow window;
-    Bridge bridge(Dispatcher(env), window, PageAccess::find(env), "the-key");
+    Bridge bridge(env, window, "the-key");
     const auto save_into = [&](const std::string& root) {
-        return bridge.handle(keyed(R"({"op":"invoke","command":"apply_outputs","args":{"outputRoot":)" +
+        return answer(bridge, keyed(R"({"op":"invoke","command":"apply_outputs","args":{"outputRoot":)" +
                                    Json(root).dump() + R"(,"ops":[{"file":"a.json","path":"k","value":"v"}]}})"));
     };
     for (const fs::path& admitted : {game, game / "quickforge", game / "quickforge/..",
@@ -247,7 +293,7 @@ TEST(Bridge, AdmitsSavesOnlyIntoTheGameFolderOrTheWizardsFolder) {
 
     // The change review reads the files of the folder it is given: the same folders only.
     const auto review_of = [&](const std::string& root) {
-        return bridge.handle(keyed(R"({"op":"invoke","command":"preview_outputs","args":{"outputRoot":)" +
+        return answer(bridge, keyed(R"({"op":"invoke","command":"preview_outputs","args":{"outputRoot":)" +
                                    Json(root).dump() + R"(,"ops":[{"file":"keep.json","path":"k","value":"v"}]}})"));
     };
     EXPECT_TRUE(review_of(game.string()).starts_with(R"({"ok":true,"value":[{"file":"keep.json")"));
@@ -297,9 +343,10 @@ TEST(PageAccess, AdmitsPreviewsByWhereTheyReallyLie) {
     const std::regex admitted(rules.at(1).at("trigger").at("url-filter").get<std::string>());
 
     RecordingWindow window;
-    Bridge bridge(Dispatcher(env), window, access, "the-key");
+    Bridge bridge(env, window, "the-key");
+    EXPECT_EQ(bridge.access().project_folder, access.project_folder);
     const auto join = [&](const std::string& relative) {
-        return bridge.handle(keyed(R"({"op":"joinPath","folder":)" + Json(project.string()).dump() +
+        return answer(bridge, keyed(R"({"op":"joinPath","folder":)" + Json(project.string()).dump() +
                                    R"(,"relative":)" + Json(relative).dump() + "}"));
     };
     struct Case {
@@ -337,6 +384,10 @@ TEST(Bridge, GivesThePageOneMethodPerOperation) {
         R"(      setFullscreen: (fullscreen) => call({ op: "window.setFullscreen", fullscreen: !!fullscreen }),)",
         R"(      show: () => call({ op: "window.show" }),)",
         R"(      close: () => call({ op: "window.close" }),)",
+        R"(      reload: () => call({ op: "window.reload" }),)",
+        R"(      options: () => call({ op: "gameFolder.options" }),)",
+        R"(      choose: (title) => call({ op: "gameFolder.choose", title: String(title) }),)",
+        R"(      use: (folder) => call({ op: "gameFolder.use", folder: String(folder) }),)",
     };
     for (const char* line : methods) {
         EXPECT_NE(script.find(std::string(line) + "\n"), std::string::npos) << line;
@@ -355,6 +406,213 @@ TEST(Bridge, GivesThePageOneMethodPerOperation) {
     EXPECT_NE(new_bridge_key(), new_bridge_key());
     EXPECT_EQ(new_bridge_key().size(), 32u);
     EXPECT_NE(script.find(R"(Object.defineProperty(window, "tunewright",)"), std::string::npos);
+}
+
+TEST(RecentFolders, AreKeptWhereTheXdgRulesSay) {
+    struct Case {
+        const char* xdg_config_home;
+        const char* home;
+        std::optional<fs::path> file;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/p", fs::path("/cfg/tunewright/recent-folders.json")},
+        {nullptr, "/home/p", fs::path("/home/p/.config/tunewright/recent-folders.json")},
+        {"", "/home/p", fs::path("/home/p/.config/tunewright/recent-folders.json")},
+        // The rules say a relative XDG_CONFIG_HOME is to be ignored.
+        {"relative/cfg", "/home/p", fs::path("/home/p/.config/tunewright/recent-folders.json")},
+        {nullptr, nullptr, std::nullopt},
+        {"", "relative", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(recent_folders_file(c.xdg_config_home, c.home), c.file)
+            << (c.xdg_config_home ? c.xdg_config_home : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+// The list is only ever a convenience: whatever the file holds, reading it gives the game folders
+// it names that are still there, and never fails.
+TEST(RecentFolders, ReadAsTheGameFoldersStillThereAndNothingFromADamagedFile) {
+    TempDir scratch;
+    scratch.write("a/portable.txt", "");
+    scratch.write("b/portable.txt", "");
+    scratch.write("plain/readme.txt", "");
+    const std::string a = Json((scratch / "a").string()).dump();
+    const std::string b = Json((scratch / "b").string()).dump();
+    const std::string gone = Json((scratch / "gone").string()).dump();
+    const std::string plain = Json((scratch / "plain").string()).dump();
+    const fs::path file = scratch / "config/tunewright/recent-folders.json";
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;  // nothing: no file
+        std::vector<fs::path> read;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, {}},
+        {"in order", R"({"folders":[)" + b + "," + a + "]}", {scratch / "b", scratch / "a"}},
+        {"a folder that is gone, and one that is no game folder any more",
+         R"({"folders":[)" + gone + "," + a + "," + plain + "]}", {scratch / "a"}},
+        {"a repeat", R"({"folders":[)" + a + "," + Json((scratch / "a").string() + "/").dump() + "," + b + "]}",
+         {scratch / "a", scratch / "b"}},
+        {"empty", "", {}},
+        {"not JSON", "{\"folders\": [", {}},
+        {"not an object", "[" + a + "]", {}},
+        {"no list", R"({"folders":)" + a + "}", {}},
+        {"an entry that is no text", R"({"folders":[)" + a + ",7]}", {}},
+        {"a relative folder", R"({"folders":[)" + a + R"(,"b"]})", {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        if (c.text) scratch.write("config/tunewright/recent-folders.json", *c.text);
+        EXPECT_EQ(read_recent_folders(file), c.read) << c.name;
+    }
+}
+
+TEST(RecentFolders, RememberingPutsTheFolderFirstOnceKeepsFiveAndReplacesADamagedFile) {
+    TempDir scratch;
+    std::vector<fs::path> games;
+    for (int i = 0; i < 7; ++i) {
+        games.push_back(scratch.write("game " + std::to_string(i) + "/portable.txt", "").parent_path());
+    }
+    const fs::path file = scratch / "config/tunewright/recent-folders.json";
+    // The folder is made when it is missing.
+    ASSERT_TRUE(remember_recent_folder(file, games[0]).has_value());
+    EXPECT_EQ(read_bytes(file), "{\n  \"folders\": [\n    " + Json(games[0].string()).dump() + "\n  ]\n}\n");
+    for (int i = 1; i < 7; ++i) {
+        ASSERT_TRUE(remember_recent_folder(file, games[i]).has_value());
+    }
+    EXPECT_EQ(read_recent_folders(file), (std::vector<fs::path>{games[6], games[5], games[4], games[3], games[2]}));
+    ASSERT_TRUE(remember_recent_folder(file, games[4] / "").has_value());
+    EXPECT_EQ(read_recent_folders(file), (std::vector<fs::path>{games[4] / "", games[6], games[5], games[3], games[2]}));
+    fs::remove_all(games[6]);
+    scratch.write("config/tunewright/recent-folders.json", "{\"folders\": [");
+    ASSERT_TRUE(remember_recent_folder(file, games[1]).has_value());
+    EXPECT_EQ(read_recent_folders(file), std::vector<fs::path>{games[1]});
+    // Nothing is left beside it: the file was replaced whole.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+
+    // A file that cannot be written says where and why.
+    scratch.write("blocked", "");
+    const auto refused = remember_recent_folder(scratch / "blocked/tunewright/recent-folders.json", games[1]);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), (scratch / "blocked/tunewright").string() + ": " +
+                                   std::make_error_code(std::errc::not_a_directory).message());
+}
+
+// Started outside a game folder, the window may be given one: the folder the player chooses, or
+// one chosen before. From then on the bridge searches as if the program had started there: the
+// commands, the folders the page may save into and the content rules all follow.
+class GameFolderChoice : public ::testing::Test {
+protected:
+    std::optional<std::string> send(std::string_view message) { return answer_now(bridge, keyed(message)); }
+    std::string invoke(const std::string& command, const std::string& args = "{}") {
+        return answer(bridge, keyed(R"({"op":"invoke","command":")" + command + R"(","args":)" + args + "}"));
+    }
+
+    TempDir scratch;
+    const fs::path game = scratch.write("My Game/portable.txt", "").parent_path();
+    const fs::path recent_file = scratch / "config/tunewright/recent-folders.json";
+    const Environment env{scratch / "bin/tunewright", scratch / "home"};
+    RecordingWindow window;
+    Bridge bridge{env, window, "the-key", recent_file};
+};
+
+TEST_F(GameFolderChoice, AChosenGameFolderIsSearchedAsIfTheProgramHadStartedThere) {
+    scratch.write("My Game/controls.json", "{}");
+    scratch.write("My Game/quickforge/wizard.toml", "");
+    EXPECT_EQ(invoke("load_controls"),
+              R"({"ok":false,"error":"Could not find \"portable.txt\" in the folder containing this program."})");
+    EXPECT_EQ(send(R"({"op":"gameFolder.options"})"), R"({"ok":true,"value":{"canChoose":true,"recent":[]}})");
+
+    std::vector<std::string> replies;
+    // Answered once the player has chosen, and once the content rules of the folder hold.
+    const auto choose = [&](std::optional<fs::path> folder) {
+        window.calls.clear();
+        bridge.handle(keyed(R"({"op":"gameFolder.choose","title":"T"})"),
+                      [&](const std::string& text) { replies.push_back(text); });
+        EXPECT_TRUE(replies.empty());
+        window.chosen(std::move(folder));
+        EXPECT_EQ(replies.size(), 1u);
+        const std::string last = replies.empty() ? "" : replies.back();
+        replies.clear();
+        return last;
+    };
+    EXPECT_EQ(choose(std::nullopt), R"({"ok":true,"value":null})");
+    EXPECT_EQ(window.calls, std::vector<std::string>{"choose:T"});
+    EXPECT_TRUE(window.shortcuts.empty());
+    const std::string message = Json((scratch / "home").string()).dump() +
+                                " holds no \"portable.txt\", so it is not a game folder. Choose the folder the "
+                                "game is installed in, the one that holds \"portable.txt\".";
+    EXPECT_EQ(choose(scratch / "home"), R"({"ok":false,"error":)" + Json(message).dump() + "}");
+    EXPECT_FALSE(fs::exists(recent_file));
+
+    // The content rules that cannot be made leave everything as it was.
+    window.rules_refusal = "cannot compile the page's content rules: no room";
+    EXPECT_EQ(choose(game), R"({"ok":false,"error":"cannot compile the page's content rules: no room"})");
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"choose:T", "limit"}));
+    EXPECT_FALSE(bridge.access().game_folder.has_value());
+    EXPECT_FALSE(fs::exists(recent_file));
+
+    window.rules_refusal.reset();
+    EXPECT_EQ(choose(game), R"({"ok":true,"value":)" + Json(game.string()).dump() + "}");
+    ASSERT_EQ(window.limits.size(), 2u);
+    EXPECT_EQ(window.limits.back().game_folder, game);
+    EXPECT_EQ(window.limits.back().project_folder, fs::canonical(game / "quickforge"));
+    EXPECT_EQ(bridge.access().game_folder, game);
+    EXPECT_EQ(read_recent_folders(recent_file), std::vector<fs::path>{game});
+
+    // Every command now finds it, and the page may save into it.
+    EXPECT_EQ(invoke("bootstrap_runtime"),
+              R"({"ok":false,"error":{"errors":[)" +
+                  Json("Required file not found: " + (game / "quickforge/keybind_actions.json").string()).dump() + "]}}");
+    EXPECT_EQ(invoke("reset_controls"),
+              R"({"ok":false,"error":)" +
+                  Json("Required file not found: " + (game / "quickforge/keybind_actions.json").string()).dump() + "}");
+    EXPECT_EQ(invoke("apply_outputs", R"({"outputRoot":)" + Json(game.string()).dump() + R"(,"ops":[]})"),
+              R"({"ok":true,"value":null})");
+
+    // The window keeps that folder for the rest of its run.
+    const std::string kept = "the window already uses the game folder " + Json(game.string()).dump();
+    EXPECT_EQ(send(R"({"op":"gameFolder.options"})"), R"({"ok":true,"value":{"canChoose":false,"recent":[]}})");
+    window.calls.clear();
+    EXPECT_EQ(send(R"({"op":"gameFolder.choose","title":"T"})"), R"({"ok":false,"error":)" + Json(kept).dump() + "}");
+    EXPECT_EQ(send(R"({"op":"gameFolder.use","folder":)" + Json(game.string()).dump() + "}"),
+              R"({"ok":false,"error":)" + Json(kept).dump() + "}");
+    EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(GameFolderChoice, OnlyAFolderChosenBeforeMayBeUsedAgainAndTheChooserOffersThemFirst) {
+    const fs::path other = scratch.write("Other Game/portable.txt", "").parent_path();
+    ASSERT_TRUE(remember_recent_folder(recent_file, other).has_value());
+    ASSERT_TRUE(remember_recent_folder(recent_file, game).has_value());
+    EXPECT_EQ(send(R"({"op":"gameFolder.options"})"),
+              R"({"ok":true,"value":{"canChoose":true,"recent":[)" + Json(game.string()).dump() + "," +
+                  Json(other.string()).dump() + "]}}");
+    EXPECT_EQ(send(R"({"op":"gameFolder.choose","title":"T"})"), std::nullopt);
+    EXPECT_EQ(window.shortcuts, (std::vector<fs::path>{game, other}));
+
+    const std::string elsewhere = scratch.write("Elsewhere/portable.txt", "").parent_path().string();
+    EXPECT_EQ(send(R"({"op":"gameFolder.use","folder":)" + Json(elsewhere).dump() + "}"),
+              R"({"ok":false,"error":)" + Json(Json(elsewhere).dump() + " is not among the game folders chosen before").dump() + "}");
+    EXPECT_FALSE(bridge.access().game_folder.has_value());
+
+    EXPECT_EQ(send(R"({"op":"gameFolder.use","folder":)" + Json(other.string() + "/").dump() + "}"),
+              R"({"ok":true,"value":)" + Json(other.string()).dump() + "}");
+    EXPECT_EQ(bridge.access().game_folder, other);
+    EXPECT_EQ(read_recent_folders(recent_file), (std::vector<fs::path>{other, game}));
+}
+
+// Found at start-up, the game folder is the window's: nothing is offered and nothing is read.
+TEST(GameFolderChoiceInAGameFolder, OffersNothing) {
+    TempDir scratch;
+    const fs::path game = scratch.write("game/portable.txt", "").parent_path();
+    RecordingWindow window;
+    Bridge bridge(Environment{std::nullopt, game / "mods"}, window, "the-key", scratch / "recent.json");
+    EXPECT_EQ(answer(bridge, keyed(R"({"op":"gameFolder.options"})")),
+              R"({"ok":true,"value":{"canChoose":false,"recent":[]}})");
+    EXPECT_EQ(answer(bridge, keyed(R"({"op":"gameFolder.choose","title":"T"})")),
+              R"({"ok":false,"error":)" +
+                  Json("the window already uses the game folder " + Json(game.string()).dump()).dump() + "}");
+    EXPECT_TRUE(window.calls.empty());
 }
 
 TEST(AppContext, OpensOnThePageAndAllowsAutomationOnlyWhenAsked) {
