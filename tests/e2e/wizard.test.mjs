@@ -608,9 +608,23 @@ test("a looping clip is black on the last frame drawn before each of three resta
 
 const clipPlays = (driver, selector) =>
   driver.execute(`const video = document.querySelector(${JSON.stringify(selector)}); return video !== null && !video.paused;`);
-const waitForClip = (driver, selector, playing) =>
-  driver.waitFor(`const video = document.querySelector(${JSON.stringify(selector)});
-                  return video !== null && video.paused === ${!playing};`);
+// A clip that has to start may first have to load, beside six others, on a busy machine; when it
+// never does, the failure says which of the playback rule's conditions did not hold.
+async function waitForClip(driver, selector, playing) {
+  try {
+    await driver.waitFor(
+      `const video = document.querySelector(${JSON.stringify(selector)});
+       return video !== null && video.paused === ${!playing};`,
+      { timeout: 20000 },
+    );
+  } catch (error) {
+    const state = await driver.execute(`const video = document.querySelector(${JSON.stringify(selector)});
+      return video && { paused: video.paused, wanted: Tunewright.clipPlayback.isWanted(video),
+        focused: document.hasFocus(), readyState: video.readyState, networkState: video.networkState,
+        error: video.error && video.error.code, src: video.currentSrc };`);
+    throw new Error(`${error.message}\nthe clip: ${JSON.stringify(state)}`);
+  }
+}
 
 const SEVEN_CLIPS = MANY_CHOICES.replaceAll("assets/cheats_off.jpg", "assets/screen_widescreen.webm");
 
@@ -672,7 +686,9 @@ test("the settings warning with Tab, Escape and Enter only: the focus stays insi
   const wizard = wizardOf(folder);
   await withApp(folder, async (driver) => {
     await shownScreen(driver, "screen-landing");
-    assert.equal((await focusInfo(driver)).id, "landing-mods-button", "the first entry has the focus at once");
+    // The first entry takes the focus by itself (the window manager may give the window its own
+    // focus a moment after the landing is drawn).
+    await waitForFocusOn(driver, "landing-mods-button");
     await driver.pressKey(Keys.enter);
     await waitForDialog(driver, "Custom settings will be lost");
     // Continue resets every mod's settings, so the focus starts on Cancel.
