@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The portable archive's launcher, with the system's libraries seen through a stand-in ldd: what
-# it tells a player for each kind of gap, where it tells it, and that it starts the program only
-# when nothing is missing.
+# it tells a player for each kind of gap, how it names the install command, where it tells it
+# (each dialog tool in turn, past those that fail, down to a text file), and that it starts the
+# program only when nothing is missing.
 # Usage: launcher_test.sh LAUNCHER
 source "$(dirname "$0")/checks.sh"
 
@@ -22,24 +23,43 @@ chmod +x "$scratch/tunewright/bin/tunewright"
 # answer for the stand-ins.
 tools="$scratch/tools"
 mkdir -p "$tools"
-for tool in readlink dirname sed; do
+for tool in readlink dirname sed fold mktemp; do
     ln -s "$(command -v "$tool")" "$tools/$tool"
 done
-stand_in() { # NAME: a tool that records its arguments, one per line
-    printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/%s.args"\n' "$scratch" "$1" >"$tools/$1"
+stand_in() { # NAME [STATUS]: a tool that records its arguments, one per line, and its input, then
+    # exits with STATUS (0 unless given)
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/%s.args"\n/bin/cat > "%s/%s.input"\nexit %s\n' \
+        "$scratch" "$1" "$scratch" "$1" "${2:-0}" >"$tools/$1"
     chmod +x "$tools/$1"
 }
-loader_says() { # what the stand-in ldd prints
+user_is() { # root | user: what the stand-in id says
+    printf '#!/bin/sh\necho %s\n' "$([[ $1 == root ]] && echo 0 || echo 1000)" >"$tools/id"
+    chmod +x "$tools/id"
+}
+loader_says() { # what the stand-in ldd prints for the program
     printf '%s\n' "$1" >"$scratch/ldd.out"
 }
-printf '#!/bin/sh\nexec /bin/cat "%s/ldd.out"\n' "$scratch" >"$tools/ldd"
+# The stand-in ldd answers for the program from ldd.out, and for a tool from ldd-TOOL.out when
+# the test has written one (a tool linking a missing library); other tools are scripts to it.
+cat >"$tools/ldd" <<LDD
+#!/bin/sh
+case \$1 in
+*/bin/tunewright) exec /bin/cat "$scratch/ldd.out" ;;
+esac
+if [ -f "$scratch/ldd-\${1##*/}.out" ]; then exec /bin/cat "$scratch/ldd-\${1##*/}.out"; fi
+echo "	not a dynamic executable"
+exit 1
+LDD
 chmod +x "$tools/ldd"
+user_is user
+stand_in sudo
 present='	linux-vdso.so.1 (0x00007ffd3c5f1000)
 	libstdc++.so.6 => /lib/x86_64-linux-gnu/libstdc++.so.6 (0x00007f5e1e000000)
 	libc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f5e1de1f000)'
 
 run_launcher() { # runs it as a desktop would: no terminal, a display
-    rm -f "$scratch"/*.args "$scratch/tunewright/started"
+    rm -f "$scratch"/*.args "$scratch"/*.input "$scratch/tunewright/started" \
+        "$scratch/tunewright/tunewright-cannot-start.txt"
     set +e
     env -i PATH="$tools" DISPLAY=:99 /bin/sh "$scratch/tunewright/tunewright" \
         </dev/null >"$scratch/out" 2>"$scratch/err"
@@ -99,25 +119,100 @@ $lines"
     fi
 done
 
-# ---------- Where the message goes ----------
+# ---------- How the install command is run ----------
 loader_says "$present
 	libwebkit2gtk-4.1.so.0 => not found"
-rm -f "$tools/zenity"
-# Each desktop's tool in turn, the first present one used.
-for tool in kdialog notify-send xmessage; do
-    rm -f "$tools/kdialog" "$tools/notify-send" "$tools/xmessage"
-    stand_in "$tool"
+# who | sudo present | how the Debian command reads
+commands=(
+    "user|yes|sudo apt install libwebkit2gtk-4.1-0 gstreamer1.0-plugins-good;"
+    "user|no|su -c 'apt install libwebkit2gtk-4.1-0 gstreamer1.0-plugins-good';"
+    "root|yes|on Debian or Ubuntu, apt install libwebkit2gtk-4.1-0 gstreamer1.0-plugins-good;"
+    "root|no|on Debian or Ubuntu, apt install libwebkit2gtk-4.1-0 gstreamer1.0-plugins-good;"
+)
+for entry in "${commands[@]}"; do
+    IFS='|' read -r who sudo expected <<<"$entry"
+    user_is "$who"
+    rm -f "$tools/sudo"
+    [[ $sudo == yes ]] && stand_in sudo
     run_launcher
-    [[ -e "$scratch/$tool.args" ]] || fail "$tool is present but was not used"
-    grep -q "libwebkit2gtk-4.1-0" "$scratch/$tool.args" || fail "$tool did not get the message"
+    grep -qF -- "$expected" "$scratch/err" || fail "$who, sudo $sudo: the message lacks \"$expected\": $(cat "$scratch/err")"
+    if [[ $who == root ]] && grep -qE "sudo|su -c" "$scratch/err"; then
+        fail "as root the message still asks for sudo or su: $(cat "$scratch/err")"
+    fi
 done
-# Several present: the first in the order zenity, kdialog, notify-send.
-stand_in zenity
-stand_in kdialog
-stand_in notify-send
+user_is user
+stand_in sudo
+
+# ---------- Where the message goes ----------
+# Each tool is tried in the order zenity, kdialog, notify-send, xmessage; one that fails (its
+# exit status) or that links a library the system lacks is passed over, and when none shows the
+# message it lands in a text file beside the launcher, which xdg-open opens.
+# case name | the tools and how each behaves (TOOL:STATUS, TOOL:unlinked) | the tools run | what shows it
+chain=(
+    "zenity works|zenity:0 kdialog:0 notify-send:0 xmessage:0|zenity|zenity"
+    "zenity without WebKitGTK is not run|zenity:unlinked kdialog:0|kdialog|kdialog"
+    "zenity fails|zenity:1 kdialog:0|zenity kdialog|kdialog"
+    "no notification daemon|notify-send:1 xmessage:0|notify-send xmessage|xmessage"
+    "every tool fails|zenity:255 kdialog:1 notify-send:1 xmessage:1 xdg-open:0|zenity kdialog notify-send xmessage xdg-open|file"
+    "no tool at all|xdg-open:0|xdg-open|file"
+)
+message_file="$scratch/tunewright/tunewright-cannot-start.txt"
+for entry in "${chain[@]}"; do
+    IFS='|' read -r name behaviours ran shown <<<"$entry"
+    rm -f "$tools"/{zenity,kdialog,notify-send,xmessage,xdg-open} "$scratch"/ldd-*.out
+    for behaviour in $behaviours; do
+        tool=${behaviour%%:*}
+        case ${behaviour#*:} in
+        unlinked)
+            stand_in "$tool"
+            printf '\tlibwebkit2gtk-4.1.so.0 => not found\n' >"$scratch/ldd-$tool.out"
+            ;;
+        *) stand_in "$tool" "${behaviour#*:}" ;;
+        esac
+    done
+    run_launcher
+    [[ $status == 1 ]] || fail "$name: exit status $status"
+    actual=$(cd "$scratch" && ls -- *.args 2>/dev/null | sed 's/\.args$//' | sort | tr '\n' ' ')
+    wanted=$(tr ' ' '\n' <<<"$ran" | sort | tr '\n' ' ')
+    [[ $actual == "$wanted" ]] || fail "$name: the tools run were $actual, expected $wanted"
+    message=$(head -n 1 "$scratch/err")
+    case $shown in
+    file)
+        [[ $(cat "$message_file" 2>/dev/null) == "$message" ]] || fail "$name: the file beside the launcher does not hold the message"
+        [[ $(cat "$scratch/xdg-open.args" 2>/dev/null) == "$message_file" ]] || fail "$name: xdg-open was not given the file"
+        [[ $(tail -n 1 "$scratch/err") == "The message is also in $message_file." ]] ||
+            fail "$name: standard error does not say where the file is: $(cat "$scratch/err")"
+        ;;
+    xmessage)
+        # Centred, and wrapped so that no line runs off the screen.
+        grep -qx -- "-center" "$scratch/xmessage.args" || fail "$name: xmessage is not centred"
+        [[ $(tr '\n' ' ' <"$scratch/xmessage.input" | tr -s ' ' | sed 's/ $//') == "$message" ]] ||
+            fail "$name: xmessage was not given the message: $(cat "$scratch/xmessage.input")"
+        (($(wc -l <"$scratch/xmessage.input") > 3)) || fail "$name: the message given to xmessage is not wrapped"
+        if awk 'length > 72 { found = 1 } END { exit !found }' "$scratch/xmessage.input"; then
+            fail "$name: xmessage got a line longer than 72 characters"
+        fi
+        [[ ! -e $message_file ]] || fail "$name: the file was written although xmessage showed the message"
+        ;;
+    *)
+        grep -q "libwebkit2gtk-4.1-0" "$scratch/$shown.args" || fail "$name: $shown did not get the message"
+        [[ ! -e $message_file ]] || fail "$name: the file was written although $shown showed the message"
+        ;;
+    esac
+done
+# A game folder the player cannot write to: the file goes to the temporary folder instead.
+rm -f "$tools"/{zenity,kdialog,notify-send,xmessage}
+stand_in xdg-open
+chmod a-w "$scratch/tunewright"
 run_launcher
-[[ -e "$scratch/zenity.args" && ! -e "$scratch/kdialog.args" && ! -e "$scratch/notify-send.args" ]] ||
-    fail "with every tool present, zenity alone should show the message"
+chmod u+w "$scratch/tunewright"
+opened=$(cat "$scratch/xdg-open.args" 2>/dev/null)
+if [[ $(id -u) != 0 ]]; then
+    [[ $opened == "${TMPDIR:-/tmp}/tunewright-cannot-start."* ]] || fail "read-only folder: xdg-open was given \"$opened\""
+fi
+[[ -n $opened && $(cat "$opened") == "$(head -n 1 "$scratch/err")" ]] || fail "read-only folder: the file opened does not hold the message"
+[[ $opened == "$message_file" ]] || rm -f "$opened"
+rm -f "$tools/xdg-open"
 # No display: the message goes to standard error only.
 rm -f "$scratch"/*.args
 set +e
