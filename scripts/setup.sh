@@ -35,6 +35,8 @@ while [[ "${1:-}" == --* ]]; do
 done
 if ((tests)); then
     packages+=(xvfb xauth dbus openbox x11-utils webkit2gtk-driver)
+    # The window on Wayland: a headless compositor.
+    packages+=(weston)
     # xwd: the screens test takes the window's first frame straight from the X server.
     packages+=(x11-apps)
     # The package tests: checkers, the window closed through the window manager, the files it
