@@ -252,7 +252,7 @@ const Operation* find_operation(std::string_view name) {
 }
 
 // Why the message does not fit the operation's fields, if it does not.
-std::optional<std::string> misfit(const Operation& operation, const Json& message) {
+std::optional<std::string> field_problem(const Operation& operation, const Json& message) {
     for (const Field& field : operation.fields) {
         const auto found = message.find(std::string(field.name));
         const bool present = found != message.end();
@@ -270,7 +270,8 @@ std::optional<std::string> misfit(const Operation& operation, const Json& messag
 
 // ---------- The page's side ----------
 
-std::string sent_as(const Field& field) {
+// The JavaScript expression the page sends a field as: a text, a flag, or a value ({} for none).
+std::string page_argument_text(const Field& field) {
     const std::string name(field.name);
     switch (field.kind) {
         case FieldKind::text:
@@ -289,7 +290,7 @@ std::string method(const Operation& operation, std::string_view method_name, std
     std::string fields;
     for (const Field& field : operation.fields) {
         parameters += (parameters.empty() ? "" : ", ") + std::string(field.name);
-        fields += ", " + std::string(field.name) + ": " + sent_as(field);
+        fields += ", " + std::string(field.name) + ": " + page_argument_text(field);
     }
     return std::string(indent) + std::string(method_name) + ": (" + parameters + ") => call({ op: \"" +
            std::string(operation.name) + "\"" + fields + " }),\n";
@@ -443,7 +444,7 @@ void Bridge::handle(std::string_view message, const Respond& respond) noexcept {
             if (operation == nullptr) {
                 return refused("operation " + (name.empty() ? std::string("(none)") : name) + " is not allowed");
             }
-            if (auto problem = misfit(*operation, request)) {
+            if (auto problem = field_problem(*operation, request)) {
                 return refused(*problem);
             }
             if (operation->defer != nullptr) {

@@ -16,14 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string in_quotes(std::string_view text) {
-    // Built in steps: "\"" + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
-    std::string quoted = "\"";
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
 // Where a member's key starts: the reader keeps where it ends, at its closing quote. The keys
 // asked for here are plain words, written without escapes.
 TextPosition key_place(const JsonNode& object, std::string_view key) {

@@ -7,38 +7,9 @@
 namespace tunewright::lint {
 namespace fs = std::filesystem;
 
-std::string in_quotes(std::string_view text) {
-    // Built in steps: "\"" + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
-    std::string quoted = "\"";
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-std::string listed(const std::vector<std::string>& items, std::string_view last_joint) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + 1 == items.size() && i > 0) {
-            // In steps: " " + std::string(...) trips GCC 12's -Wrestrict in optimised builds.
-            text += ' ';
-            text += last_joint;
-            text += ' ';
-        } else if (i > 0) {
-            text += ", ";
-        }
-        text += items[i];
-    }
-    return text;
-}
-
 std::string written_key(const WriteOp& op) {
-    std::string path = op.path.value_or("");
-    if (classify_output_file(op.file) == OutputFileKind::ModSettings && !path.empty() &&
-        !path.starts_with("storage.")) {
-        path.insert(0, "storage.");
-    }
     std::string key;
-    for (const std::string& piece : split_key_path(path)) {
+    for (const std::string& piece : written_key_path(op)) {
         key += (key.empty() ? "" : ".") + piece;
     }
     return key;

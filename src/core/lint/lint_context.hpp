@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/text.hpp"
 #include "core/base/text_position.hpp"
 #include "core/game/registry.hpp"
 #include "core/lint/lint_finding.hpp"
@@ -22,16 +23,7 @@
 // (wizard_lint.cpp) builds one and calls them in the order their findings are reported.
 namespace tunewright::lint {
 
-// Text and key helpers the checks' messages and comparisons share. These are the pack checker's
-// own copies; when the back end holds shared ones, this is the one place to swap them in. They
-// sit in this namespace so that shared ones of the same name cannot clash with them meanwhile.
-
-// "text" with double quotes around it, as messages name ids, paths and values.
-std::string in_quotes(std::string_view text);
-// "a", "b" and "c"; or: "a", "b" or "c".
-std::string listed(const std::vector<std::string>& items, std::string_view last_joint);
-// The key a write sets, as the writer walks it: a mod's settings keep their options under
-// "storage.", and empty pieces of the path are skipped ("a..b" is "a.b").
+// The key a write sets, as the writer walks it (written_key_path), as one dotted text.
 std::string written_key(const WriteOp& op);
 
 // Where things stand in wizard.toml. The loaded records keep no places, so the text is parsed

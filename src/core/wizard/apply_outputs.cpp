@@ -46,13 +46,12 @@ KeySlot navigate_pieces(Json& document, const std::vector<std::string>& pieces) 
 // The pieces of the key path an operation writes at; nothing when it names no key, and the
 // operation is skipped.
 std::optional<std::vector<std::string>> operation_target(const WriteOp& op, OutputFileKind kind) {
-    const std::string_view written = op.path ? std::string_view(*op.path) : std::string_view();
-    std::vector<std::string> pieces = split_key_path(
-        kind == OutputFileKind::ModSettings ? settings_key_path(written) : std::string(written));
+    const bool written = op.path && !op.path->empty();
+    std::vector<std::string> pieces = written_key_path(op, kind);
     // In a mod's settings, "storage." or a path of dots would name the storage object itself,
     // and writing there would wipe every setting of the mod; such an operation names no setting,
     // so it is skipped like any other path without a key.
-    const std::size_t least = kind == OutputFileKind::ModSettings && !written.empty() ? 2 : 1;
+    const std::size_t least = kind == OutputFileKind::ModSettings && written ? 2 : 1;
     if (pieces.size() < least) {
         return std::nullopt;
     }
@@ -234,6 +233,16 @@ OutputFileKind classify_output_file(std::string_view file) {
         return OutputFileKind::ModSettings;
     }
     return OutputFileKind::Plain;
+}
+
+std::vector<std::string> written_key_path(const WriteOp& op, OutputFileKind kind) {
+    const std::string_view path = op.path ? std::string_view(*op.path) : std::string_view();
+    return split_key_path(kind == OutputFileKind::ModSettings ? settings_key_path(path)
+                                                              : std::string(path));
+}
+
+std::vector<std::string> written_key_path(const WriteOp& op) {
+    return written_key_path(op, classify_output_file(op.file));
 }
 
 std::vector<FileOps> group_by_file(const std::vector<WriteOp>& ops, const Registry& registry,

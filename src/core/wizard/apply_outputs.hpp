@@ -22,6 +22,11 @@ enum class OutputFileKind { ModsList, ModSettings, Plain };
 
 OutputFileKind classify_output_file(std::string_view file);
 
+// The pieces of the key path a write sets, as the writer walks them: in a mod's settings under
+// "storage." (a path not written so goes there), empty pieces skipped ("a..b" is "a", "b").
+std::vector<std::string> written_key_path(const WriteOp& op, OutputFileKind kind);
+std::vector<std::string> written_key_path(const WriteOp& op);
+
 // One target file of a save and its operations in the order in which they came.
 struct FileOps {
     std::string file;  // the text as the wizard gave it
