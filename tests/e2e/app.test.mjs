@@ -53,14 +53,15 @@ test("without portable.txt the error screen shows the exact line, and its Exit e
       `return [...document.querySelectorAll("#error-list li")].map((li) => li.textContent);`,
     );
     assert.deepEqual(lines, ['Could not find "portable.txt" in the folder containing this program.']);
-    // Nothing to go back to after a failed start-up: Exit only, with the focus, and Escape stays.
-    assert.deepEqual(await errorButtons(driver), ["Exit"]);
-    assert.equal((await focusInfo(driver)).id, "error-exit-button");
+    // Nothing to go back to after a failed start-up: the way to a game folder, with the focus,
+    // and Exit; Escape stays.
+    assert.deepEqual(await errorButtons(driver), ["Choose the game folder…", "Exit"]);
+    assert.equal((await focusInfo(driver)).id, "error-choose-button");
     await driver.pressKey(Keys.escape);
     await shownScreen(driver, "screen-error");
 
-    // The window goes away during the key press, so the driver may report it as failed.
-    await driver.pressKey(Keys.enter).catch(() => {});
+    // The window goes away during the click, so the driver may report it as failed.
+    await driver.click(await driver.find("#error-exit-button")).catch(() => {});
     assert.equal(await driver.exitStatus(), "0");
   });
 });
