@@ -45,7 +45,9 @@ endforeach()
 
 # Manual pages from their scdoc sources, and the documents Debian asks for, all compressed as
 # Debian expects: the copyright, the changelog of this native package, and CHANGELOG.md.
-set(TUNEWRIGHT_MAINTAINER "The Tunewright developers <maintainers@users.noreply.c-seed-29f34990.example>"
+# The project's name at a placeholder address (.example never delivers mail); a distribution or
+# anyone who publishes the package names themselves instead (README, Packagers).
+set(TUNEWRIGHT_MAINTAINER "The Tunewright developers <maintainers@tunewright.example>"
     CACHE STRING "Maintainer named in the Debian package and its changelog")
 foreach(page IN ITEMS tunewright.1 tunewright-cli.1)
     set(source ${CMAKE_SOURCE_DIR}/data/man/${page}.scd)

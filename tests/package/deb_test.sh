@@ -21,6 +21,26 @@ for package in libc6 libstdc++6 libwebkit2gtk-4.1-0 libgtk-3-0 libsoup-3.0-0 lib
     gstreamer1.0-plugins-good; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
+# The libraries' lower bounds are dpkg-shlibdeps' own, from the symbols the programs use: the
+# field is exactly its answer for the packaged programs, with the plugins before it.
+mkdir -p "$scratch/shlibs/debian"
+dpkg -x "$deb" "$scratch/shlibs/root"
+printf 'Source: tunewright\n\nPackage: tunewright\nArchitecture: any\n' >"$scratch/shlibs/debian/control"
+computed=$(cd "$scratch/shlibs" && dpkg-shlibdeps -O root/usr/bin/tunewright root/usr/bin/tunewright-cli 2>/dev/null |
+    sed -n 's/^shlibs:Depends=//p')
+[[ -n $computed && $depends == "gstreamer1.0-plugins-good, $computed" ]] ||
+    fail "Depends is not dpkg-shlibdeps' answer ($computed): $depends"
+# Nothing WebKitGTK itself already depends on or recommends is recommended again.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+webkit=$(apt-cache show --no-all-versions libwebkit2gtk-4.1-0 2>/dev/null | sed -n 's/^\(Depends\|Recommends\): //p' |
+    tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for package in ${recommends//,/ }; do
+    grep -qx -- "$package" <<<"$webkit" && fail "Recommends $package, which WebKitGTK already brings: $recommends"
+done
+[[ -n $webkit ]] || fail "apt-cache does not know libwebkit2gtk-4.1-0's relations"
+# A maintainer in the form Debian reads: a name and an address.
+[[ $(dpkg-deb -f "$deb" Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\.[a-z]+\>$ ]] ||
+    fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
 [[ $(dpkg-deb -f "$deb" Description) == *"tunewright-cli"* ]] ||
     fail "the description does not describe the package: $(dpkg-deb -f "$deb" Description)"
 
