@@ -55,7 +55,8 @@
   }
 
   // Offers the ways to a game folder on the error screen, the folders opened before first (the
-  // newest takes the focus, so Enter opens it again), when the shell may still be given one.
+  // newest takes the focus, so Enter opens it again), when the shell may still be given one, and
+  // says why the folder the program was given, if any, was not used.
   // When it may not, or cannot say, the screen stays as it is: a failed start still has Exit.
   async function offer() {
     let options;
@@ -71,6 +72,9 @@
     byId("error-folders").hidden = false;
     byId("error-choose-button").hidden = false;
     (byId("error-recent").querySelector("button") || byId("error-choose-button")).focus();
+    // The folder the program was given to start in ("Open With" on a folder) is no game folder:
+    // said as a refused choice is, over the same screen.
+    if (typeof options.refused === "string") showRefusal(options.refused);
   }
 
   function init() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ struct AppContext {
     const std::vector<PageFile>* pages = nullptr;
     // Only the test build lets a WebDriver session steer the window.
     bool automation_allowed = false;
+    // Only the test build: the folder the folder chooser answers with at once, without showing
+    // a dialog, so that the end-to-end tests can go the chooser's way on a display where the
+    // desktop's chooser cannot be driven.
+    std::optional<std::filesystem::path> chooser_answer;
 };
 
 // Builds the context; fails when the page files lack the window's start page (a broken build).

@@ -152,6 +152,27 @@ std::string encoded(const Reply& reply) {
 
 std::string quoted_path(const std::filesystem::path& path) { return to_compact(Json(path_text(path))); }
 
+// The environment that searches as if the program had been started in `folder`, and the game
+// folder it finds there; or why `folder` is no game folder, in the words the page shows.
+struct FolderSwitch {
+    Environment env;
+    std::filesystem::path root;
+};
+Result<FolderSwitch> switch_to(const Environment& env, const std::filesystem::path& folder) {
+    if (!exists_as_regular_file(folder / "portable.txt")) {
+        return fail(quoted_path(folder) +
+                    " holds no \"portable.txt\", so it is not a game folder. Choose the folder "
+                    "the game is installed in, the one that holds \"portable.txt\".");
+    }
+    Environment next = env;
+    next.working_directory = folder;
+    auto root = locate_portable_root(next);
+    if (!root) {
+        return fail(join_lines(root.error()));
+    }
+    return FolderSwitch{std::move(next), std::move(*root)};
+}
+
 // A game folder found at start-up, or chosen since, is the window's for the rest of its run: the
 // page may offer another only while it has none.
 std::optional<std::string> has_game_folder(const Services& bridge) {
@@ -161,7 +182,8 @@ std::optional<std::string> has_game_folder(const Services& bridge) {
     return std::nullopt;
 }
 
-// {"canChoose": whether the page may offer a game folder, "recent": the folders chosen before}.
+// {"canChoose": whether the page may offer a game folder, "recent": the folders chosen before,
+//  "refused": why the folder the program was given is no game folder, or null}.
 Result<Reply> game_folder_options(Services& bridge, const Json&) {
     const bool can_choose = !has_game_folder(bridge);
     OrderedJson recent = OrderedJson::array();
@@ -170,7 +192,10 @@ Result<Reply> game_folder_options(Services& bridge, const Json&) {
             recent.push_back(path_text(folder));
         }
     }
-    return Reply{true, to_compact(OrderedJson({{"canChoose", can_choose}, {"recent", std::move(recent)}}))};
+    const auto& refusal = bridge.start_refusal();
+    return Reply{true, to_compact(OrderedJson({{"canChoose", can_choose},
+                                                {"recent", std::move(recent)},
+                                                {"refused", can_choose && refusal ? OrderedJson(*refusal) : OrderedJson()}}))};
 }
 
 std::optional<std::string> choose_game_folder(Services& bridge, const Json& message, const Respond& respond) {
@@ -377,44 +402,57 @@ void Bridge::use_game_folder(const std::filesystem::path& folder, const Respond&
     }
 }
 
+void Bridge::start_in(const std::filesystem::path& folder) {
+    if (has_game_folder(*this)) {
+        return;
+    }
+    // A folder that cannot be used never stops the start: the window opens without it.
+    try {
+        auto next = switch_to(env_, folder);
+        if (!next) {
+            start_refusal_ = next.error();
+            return;
+        }
+        // The page has not loaded yet: its content rules are first made from this access.
+        adopt(next->env, PageAccess::find(next->env), next->root);
+    } catch (const std::exception& error) {
+        start_refusal_ = std::string("internal error: ") + error.what();
+    }
+}
+
+void Bridge::adopt(const Environment& env, const PageAccess& access, const std::filesystem::path& root) {
+    env_ = env;
+    dispatcher_ = Dispatcher(env);
+    access_ = access;
+    start_refusal_.reset();
+    // Only the next start outside a game folder misses it: never a reason to refuse this one.
+    if (recent_file_) {
+        if (auto kept = remember_recent_folder(*recent_file_, root); !kept) {
+            std::fprintf(stderr, "tunewright: the game folder was not added to the recent ones: %s\n",
+                         kept.error().c_str());
+        }
+    }
+}
+
 void Bridge::switch_game_folder(const std::filesystem::path& folder, const Respond& respond) {
     if (auto refusal = has_game_folder(*this)) {
         respond(refused(*refusal));
         return;
     }
-    if (!exists_as_regular_file(folder / "portable.txt")) {
-        respond(refused(quoted_path(folder) +
-                        " holds no \"portable.txt\", so it is not a game folder. Choose the folder "
-                        "the game is installed in, the one that holds \"portable.txt\"."));
+    auto next = switch_to(env_, folder);
+    if (!next) {
+        respond(refused(next.error()));
         return;
     }
-    // From here on the window searches as if it had been started in the folder.
-    Environment next = env_;
-    next.working_directory = folder;
-    const auto root = locate_portable_root(next);
-    if (!root) {
-        respond(refused(join_lines(root.error())));
-        return;
-    }
-    PageAccess next_access = PageAccess::find(next);
-    window_.limit_page_to(next_access, [this, next, next_access, root = *root, respond](Result<void> limited) {
+    PageAccess next_access = PageAccess::find(next->env);
+    window_.limit_page_to(next_access, [this, next = *next, next_access, respond](Result<void> limited) {
         std::string answer;
         try {
             if (!limited) {
                 answer = refused(limited.error());
             } else {
-                env_ = next;
-                dispatcher_ = Dispatcher(next);
-                access_ = next_access;
-                // Only the next start outside a game folder misses it: never a reason to refuse
-                // this one.
-                if (recent_file_) {
-                    if (auto kept = remember_recent_folder(*recent_file_, root); !kept) {
-                        std::fprintf(stderr, "tunewright: the game folder was not added to the recent ones: %s\n",
-                                     kept.error().c_str());
-                    }
-                }
-                answer = encoded(Reply{true, to_compact(Json(path_text(root)))});
+                adopt(next.env, next_access, next.root);
+                answer = encoded(Reply{true, to_compact(Json(path_text(next.root)))});
             }
         } catch (const std::exception& error) {
             answer = refused(std::string("internal error: ") + error.what());

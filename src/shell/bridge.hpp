@@ -85,15 +85,26 @@ public:
     // What the page may reach now.
     const PageAccess& access() const { return access_; }
 
-    // For the services behind the operations (bridge.cpp): the folders the page may offer, and
-    // the switch to a game folder.
+    // A folder the program was given to start in (the desktop entry's folder, from "Open With"),
+    // taken before the page loads as the chooser's answer is: when no game folder was found
+    // without it, the window searches as if started there. A start inside a game folder leaves
+    // it unread. Why a folder could not be used is kept for the page, which tells the player
+    // as it tells a refused choice.
+    void start_in(const std::filesystem::path& folder);
+
+    // For the services behind the operations (bridge.cpp): the folders the page may offer, the
+    // switch to a game folder, and why the folder the program was given was not used.
     std::vector<std::filesystem::path> recent_folders() const;
     void use_game_folder(const std::filesystem::path& folder, const Respond& respond);
+    const std::optional<std::string>& start_refusal() const { return start_refusal_; }
     WindowControl& window() { return window_; }
     const Dispatcher& dispatcher() const { return dispatcher_; }
 
 private:
     void switch_game_folder(const std::filesystem::path& folder, const Respond& respond);
+    // Searches from `env` from now on, with `access`, and offers `root` first on the next start
+    // outside a game folder.
+    void adopt(const Environment& env, const PageAccess& access, const std::filesystem::path& root);
 
     Environment env_;
     Dispatcher dispatcher_;
@@ -101,6 +112,7 @@ private:
     PageAccess access_;
     std::string key_;
     std::optional<std::filesystem::path> recent_file_;
+    std::optional<std::string> start_refusal_;
 };
 
 }  // namespace tunewright::shell

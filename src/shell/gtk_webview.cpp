@@ -26,10 +26,13 @@ class GtkShell final : public WindowControl {
 public:
     using Compiled = std::function<void(Result<WebKitUserContentFilter*>)>;
 
-    GtkShell(const AppContext& context, const Environment& env)
+    GtkShell(const AppContext& context, const Environment& env,
+             const std::optional<std::filesystem::path>& start_folder)
         : context_(context),
           key_(new_bridge_key()),
-          bridge_(env, *this, key_, recent_folders_file_from_env()) {}
+          bridge_(env, *this, key_, recent_folders_file_from_env()) {
+        if (start_folder) bridge_.start_in(*start_folder);
+    }
     ~GtkShell() override {
         if (content_ != nullptr) g_object_unref(content_);
     }
@@ -186,6 +189,10 @@ void GtkShell::choose_folder(const std::string& title, const std::vector<std::fi
     // open one stays.
     if (chooser_ != nullptr) {
         done(std::nullopt);
+        return;
+    }
+    if (context_.chooser_answer) {
+        done(context_.chooser_answer);
         return;
     }
     // The desktop's own chooser: through the portal where there is one, GTK's dialog otherwise.
@@ -423,9 +430,10 @@ void GtkShell::on_rules_compiled(GObject* store, GAsyncResult* result, gpointer 
 
 }  // namespace
 
-Result<void> run_webview(const AppContext& context, const Environment& env) {
+Result<void> run_webview(const AppContext& context, const Environment& env,
+                         const std::optional<std::filesystem::path>& start_folder) {
     try {
-        auto shell = std::make_unique<GtkShell>(context, env);
+        auto shell = std::make_unique<GtkShell>(context, env, start_folder);
         return shell->run();
     } catch (const std::exception& error) {
         return fail(error.what());

@@ -1,12 +1,16 @@
 // The program: builds its fixed context on a start-up thread, then runs the window on the main
-// thread until it closes. Of its arguments it reads only --help and --version, answered without
-// a display as every program on the system answers them; anything else is left alone, as before.
+// thread until it closes. Of its arguments it reads --help and --version, answered without a
+// display as every program on the system answers them, and a folder to start in (the desktop
+// entry's, from a file manager's "Open With"); any other option is left alone.
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "shell/app_context.hpp"
 #include "shell/webview.hpp"
@@ -30,6 +34,14 @@ void* build_context(void* data) {
     auto* job = static_cast<ContextJob*>(data);
     try {
         job->result = tunewright::shell::build_app_context(kAutomation);
+        if constexpr (kAutomation) {
+            // The end-to-end tests' stand-in for the player's answer in the folder chooser; the
+            // shipped program never reads it.
+            const char* answer = std::getenv("TUNEWRIGHT_TEST_CHOOSER_ANSWER");
+            if (*job->result && answer != nullptr && *answer != '\0') {
+                (*job->result)->chooser_answer = std::filesystem::path(answer);
+            }
+        }
     } catch (...) {
         job->result.reset();
     }
@@ -46,6 +58,19 @@ std::optional<std::string_view> asked_for(int argc, char** argv) {
     return std::nullopt;
 }
 
+// The folder to start in: the first argument that is no option, made absolute from the working
+// directory it was given in.
+std::optional<std::filesystem::path> start_folder(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.empty() || argument.front() == '-') continue;
+        std::error_code error;
+        auto folder = std::filesystem::absolute(std::filesystem::path(argument), error);
+        return error ? std::filesystem::path(argument) : folder;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +79,7 @@ int main(int argc, char** argv) {
         if (*asked == "--version") {
             std::printf("%s %s\n", identity.name.c_str(), identity.version.c_str());
         } else {
-            std::printf("Usage: %s [--help | --version]\n", identity.name.c_str());
+            std::printf("Usage: %s [GAME_FOLDER | --help | --version]\n", identity.name.c_str());
         }
         return std::fflush(stdout) == 0 ? 0 : kStartupFailure;
     }
@@ -77,8 +102,8 @@ int main(int argc, char** argv) {
         return kStartupFailure;
     }
 
-    const auto ran =
-        tunewright::shell::run_webview(**job.result, tunewright::Environment::from_os());
+    const auto ran = tunewright::shell::run_webview(**job.result, tunewright::Environment::from_os(),
+                                                    start_folder(argc, argv));
     if (!ran) {
         std::fprintf(stderr, "error while running tunewright application: %s\n", ran.error().c_str());
         return kStartupFailure;

@@ -47,23 +47,30 @@ const errorButtons = (driver) =>
                     .filter((button) => !button.hidden).map((button) => button.textContent);`);
 
 test("without portable.txt the error screen shows the exact line, and its Exit ends the program with status 0", async () => {
-  await withApp(gameFolder("no-marker", { fromDemo: false }), async (driver) => {
-    await shownScreen(driver, "screen-error", "error");
-    const lines = await driver.execute(
-      `return [...document.querySelectorAll("#error-list li")].map((li) => li.textContent);`,
-    );
-    assert.deepEqual(lines, ['Could not find "portable.txt" in the folder containing this program.']);
-    // Nothing to go back to after a failed start-up: the way to a game folder, with the focus,
-    // and Exit; Escape stays.
-    assert.deepEqual(await errorButtons(driver), ["Choose the game folder…", "Exit"]);
-    assert.equal((await focusInfo(driver)).id, "error-choose-button");
-    await driver.pressKey(Keys.escape);
-    await shownScreen(driver, "screen-error");
+  // A configuration folder of the test's own: no game folders opened before.
+  const config = gameFolder("no-marker-config", { fromDemo: false });
+  await withApp(
+    gameFolder("no-marker", { fromDemo: false }),
+    async (driver) => {
+      await driver.waitFor(`return !document.getElementById("error-choose-button").hidden;`);
+      await shownScreen(driver, "screen-error", "error");
+      const lines = await driver.execute(
+        `return [...document.querySelectorAll("#error-list li")].map((li) => li.textContent);`,
+      );
+      assert.deepEqual(lines, ['Could not find "portable.txt" in the folder containing this program.']);
+      // Nothing to go back to after a failed start-up: the way to a game folder, with the focus,
+      // and Exit; Escape stays.
+      assert.deepEqual(await errorButtons(driver), ["Choose the game folder…", "Exit"]);
+      assert.equal((await focusInfo(driver)).id, "error-choose-button");
+      await driver.pressKey(Keys.escape);
+      await shownScreen(driver, "screen-error");
 
-    // The window goes away during the click, so the driver may report it as failed.
-    await driver.click(await driver.find("#error-exit-button")).catch(() => {});
-    assert.equal(await driver.exitStatus(), "0");
-  });
+      // The window goes away during the click, so the driver may report it as failed.
+      await driver.click(await driver.find("#error-exit-button")).catch(() => {});
+      assert.equal(await driver.exitStatus(), "0");
+    },
+    { env: { XDG_CONFIG_HOME: config } },
+  );
 });
 
 test("after a broken wizard.toml the error screen's Back to menu, and Escape, reach the landing screen", async () => {
@@ -323,9 +330,9 @@ test("--version and --help answer without a display, on standard output, with st
   const version = JSON.parse(fs.readFileSync(path.join(here, "../../package.json"), "utf8")).version;
   const cases = [
     [["--version"], `tunewright ${version}\n`],
-    [["--help"], "Usage: tunewright [--help | --version]\n"],
+    [["--help"], "Usage: tunewright [GAME_FOLDER | --help | --version]\n"],
     // Either one among other arguments still answers, --help before --version.
-    [["--version", "--help"], "Usage: tunewright [--help | --version]\n"],
+    [["--version", "--help"], "Usage: tunewright [GAME_FOLDER | --help | --version]\n"],
     [["/some/folder", "--version"], `tunewright ${version}\n`],
   ];
   for (const [args, stdout] of cases) {

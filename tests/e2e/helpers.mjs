@@ -42,16 +42,22 @@ export function scratchSpace() {
   };
 }
 
-// Starts the test build in `folder` through the driver. The program is started through a small
-// script that records its exit status, so a test can check how it ended.
-async function launch(folder) {
+const shellQuoted = (text) => `'${String(text).replaceAll("'", `'\\''`)}'`;
+
+// Starts the test build in `folder` through the driver, with `args` and the environment
+// variables `env` besides the test's own. The program is started through a small script that
+// records its exit status, so a test can check how it ended.
+async function launch(folder, { args = [], env = {} } = {}) {
   // A missing program would leave the driver waiting for a browser that never comes.
   fs.accessSync(testProgram, fs.constants.X_OK);
   const status = path.join(folder, ".exit-status");
   const wrapper = path.join(folder, ".launch.sh");
-  fs.writeFileSync(wrapper, `#!/bin/sh\n"${testProgram}" "$@"\necho $? > "${status}"\n`, { mode: 0o755 });
+  const assignments = Object.entries(env).map(([name, value]) => `${name}=${shellQuoted(value)} `).join("");
+  fs.writeFileSync(wrapper, `#!/bin/sh\n${assignments}"${testProgram}" "$@"\necho $? > "${status}"\n`, {
+    mode: 0o755,
+  });
   const driver = await Driver.start(folder);
-  await driver.newSession(wrapper);
+  await driver.newSession(wrapper, args);
   driver.exitStatus = async (timeout = 10000) => {
     const end = Date.now() + timeout;
     while (Date.now() < end) {
@@ -68,10 +74,10 @@ async function finish(driver) {
   driver.stop();
 }
 
-// Starts the test build in `folder`, runs `fn` with its driver and ends the session whatever
-// `fn` did.
-export async function withApp(folder, fn) {
-  const driver = await launch(folder);
+// Starts the test build in `folder` (with `options.args` and `options.env`, as launch takes
+// them), runs `fn` with its driver and ends the session whatever `fn` did.
+export async function withApp(folder, fn, options = {}) {
+  const driver = await launch(folder, options);
   try {
     return await fn(driver);
   } finally {

@@ -119,6 +119,6 @@ for program in tunewright tunewright-cli; do
 done
 reply=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tunewright" --help 2>&1) ||
     fail "tunewright --help failed: $reply"
-[[ $reply == "Usage: tunewright [--help | --version]" ]] || fail "tunewright --help: $reply"
+[[ $reply == "Usage: tunewright [GAME_FOLDER | --help | --version]" ]] || fail "tunewright --help: $reply"
 
 finish "deb: all checks passed"

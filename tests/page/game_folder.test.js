@@ -135,6 +135,26 @@ describe("the error screen after a start outside a game folder", () => {
     assert.equal(callNames(bridge).includes("window.reload"), false);
   });
 
+  test("a folder the program was given that is no game folder is explained over the screen's offer", async () => {
+    const { document, bridge } = await startOutside({
+      options: () => ({ canChoose: true, recent: ["/games/A"], refused: NOT_A_GAME }),
+      choose: () => "/games/Q",
+    });
+    assert.deepEqual(dialog(document), {
+      open: true,
+      title: "This folder cannot be opened",
+      body: NOT_A_GAME,
+      buttons: ["Choose again…", "Cancel"],
+    });
+    document.querySelectorAll("#dialog-actions > button")[1].click();
+    assert.equal(dialog(document).open, false);
+    assert.deepEqual(shownButtons(document).labels, ["/games/A", "Choose the game folder…", "Exit"]);
+    // Without a refusal (null) no dialog opens.
+    const plain = await startOutside({ options: () => ({ canChoose: true, recent: [], refused: null }) });
+    assert.equal(dialog(plain.document).open, false);
+    assert.equal(callNames(bridge).includes("gameFolder.choose"), false);
+  });
+
   test("a refused start again ends on the error screen with the reason", async () => {
     const { document } = await startOutside({
       options: () => ({ canChoose: true, recent: [] }),

@@ -184,7 +184,7 @@ TEST_F(BridgeTest, AnswersEachAdmittedOperation) {
         {R"({"op":"window.show"})", R"({"ok":true,"value":null})"},
         {R"({"op":"window.close"})", R"({"ok":true,"value":null})"},
         {R"({"op":"window.reload"})", R"({"ok":true,"value":null})"},
-        {R"({"op":"gameFolder.options"})", R"({"ok":true,"value":{"canChoose":true,"recent":[]}})"},
+        {R"({"op":"gameFolder.options"})", R"({"ok":true,"value":{"canChoose":true,"recent":[],"refused":null}})"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(handle(c.message), c.reply) << c.message;
@@ -521,7 +521,7 @@ TEST_F(GameFolderChoice, AChosenGameFolderIsSearchedAsIfTheProgramHadStartedTher
     scratch.write("My Game/quickforge/wizard.toml", "");
     EXPECT_EQ(invoke("load_controls"),
               R"({"ok":false,"error":"Could not find \"portable.txt\" in the folder containing this program."})");
-    EXPECT_EQ(send(R"({"op":"gameFolder.options"})"), R"({"ok":true,"value":{"canChoose":true,"recent":[]}})");
+    EXPECT_EQ(send(R"({"op":"gameFolder.options"})"), R"({"ok":true,"value":{"canChoose":true,"recent":[],"refused":null}})");
 
     std::vector<std::string> replies;
     // Answered once the player has chosen, and once the content rules of the folder hold.
@@ -572,7 +572,7 @@ TEST_F(GameFolderChoice, AChosenGameFolderIsSearchedAsIfTheProgramHadStartedTher
 
     // The window keeps that folder for the rest of its run.
     const std::string kept = "the window already uses the game folder " + Json(game.string()).dump();
-    EXPECT_EQ(send(R"({"op":"gameFolder.options"})"), R"({"ok":true,"value":{"canChoose":false,"recent":[]}})");
+    EXPECT_EQ(send(R"({"op":"gameFolder.options"})"), R"({"ok":true,"value":{"canChoose":false,"recent":[],"refused":null}})");
     window.calls.clear();
     EXPECT_EQ(send(R"({"op":"gameFolder.choose","title":"T"})"), R"({"ok":false,"error":)" + Json(kept).dump() + "}");
     EXPECT_EQ(send(R"({"op":"gameFolder.use","folder":)" + Json(game.string()).dump() + "}"),
@@ -586,7 +586,7 @@ TEST_F(GameFolderChoice, OnlyAFolderChosenBeforeMayBeUsedAgainAndTheChooserOffer
     ASSERT_TRUE(remember_recent_folder(recent_file, game).has_value());
     EXPECT_EQ(send(R"({"op":"gameFolder.options"})"),
               R"({"ok":true,"value":{"canChoose":true,"recent":[)" + Json(game.string()).dump() + "," +
-                  Json(other.string()).dump() + "]}}");
+                  Json(other.string()).dump() + R"(],"refused":null}})");
     EXPECT_EQ(send(R"({"op":"gameFolder.choose","title":"T"})"), std::nullopt);
     EXPECT_EQ(window.shortcuts, (std::vector<fs::path>{game, other}));
 
@@ -601,6 +601,71 @@ TEST_F(GameFolderChoice, OnlyAFolderChosenBeforeMayBeUsedAgainAndTheChooserOffer
     EXPECT_EQ(read_recent_folders(recent_file), (std::vector<fs::path>{other, game}));
 }
 
+// A folder the program was given (the desktop entry's, from "Open With") is taken before the page
+// loads as the chooser's answer is, or kept as the reason the page shows; a start inside a game
+// folder leaves it unread.
+TEST_F(GameFolderChoice, AFolderTheProgramWasGivenIsTakenAsTheChoosersAnswer) {
+    const fs::path sub = scratch.write("My Game/mods/x.nrm", "").parent_path();
+    const auto not_a_game = [](const fs::path& folder) {
+        return Json(folder.string()).dump() +
+               " holds no \"portable.txt\", so it is not a game folder. Choose the folder the game is installed "
+               "in, the one that holds \"portable.txt\".";
+    };
+    struct Case {
+        const char* name;
+        fs::path given;
+        std::optional<std::string> refusal;  // nothing: the window searches from the folder
+    };
+    const Case cases[] = {
+        {"a game folder", game, std::nullopt},
+        {"a game folder named with a trailing separator", fs::path(game.string() + "/"), std::nullopt},
+        {"a folder inside one", sub, not_a_game(sub)},
+        {"a folder that is gone", scratch / "gone", not_a_game(scratch / "gone")},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove_all(recent_file.parent_path());
+        RecordingWindow fresh;
+        Bridge given(env, fresh, "the-key", recent_file);
+        given.start_in(each.given);
+        const std::string options = answer(given, keyed(R"({"op":"gameFolder.options"})"));
+        const std::string bootstrap =
+            answer(given, keyed(R"({"op":"invoke","command":"load_controls","args":{}})"));
+        if (each.refusal) {
+            EXPECT_FALSE(given.access().game_folder.has_value());
+            EXPECT_EQ(options, R"({"ok":true,"value":{"canChoose":true,"recent":[],"refused":)" +
+                                   Json(*each.refusal).dump() + "}}");
+            EXPECT_EQ(bootstrap,
+                      R"({"ok":false,"error":"Could not find \"portable.txt\" in the folder containing this program."})");
+            EXPECT_FALSE(fs::exists(recent_file));
+        } else {
+            EXPECT_EQ(given.access().game_folder, game);
+            EXPECT_EQ(options, R"({"ok":true,"value":{"canChoose":false,"recent":[],"refused":null}})");
+            EXPECT_EQ(bootstrap, R"({"ok":false,"error":)" +
+                                     Json("Required file not found: " + (game / "controls.json").string() + "\n" +
+                                          "Required file not found: " +
+                                          (game / "quickforge/keybind_actions.json").string())
+                                         .dump() +
+                                     "}");
+            EXPECT_EQ(read_recent_folders(recent_file), std::vector<fs::path>{game});
+        }
+        // Taken before the page loads: the first content rules are made from it, so none change.
+        EXPECT_TRUE(fresh.calls.empty());
+    }
+
+    // Started inside another game folder, the window keeps that one and reads nothing given.
+    const fs::path other = scratch.write("Other Game/portable.txt", "").parent_path();
+    fs::remove_all(recent_file.parent_path());
+    RecordingWindow inside_window;
+    Bridge inside(Environment{std::nullopt, other}, inside_window, "the-key", recent_file);
+    inside.start_in(scratch / "gone");
+    inside.start_in(game);
+    EXPECT_EQ(inside.access().game_folder, other);
+    EXPECT_EQ(answer(inside, keyed(R"({"op":"gameFolder.options"})")),
+              R"({"ok":true,"value":{"canChoose":false,"recent":[],"refused":null}})");
+    EXPECT_FALSE(fs::exists(recent_file));
+}
+
 // Found at start-up, the game folder is the window's: nothing is offered and nothing is read.
 TEST(GameFolderChoiceInAGameFolder, OffersNothing) {
     TempDir scratch;
@@ -608,7 +673,7 @@ TEST(GameFolderChoiceInAGameFolder, OffersNothing) {
     RecordingWindow window;
     Bridge bridge(Environment{std::nullopt, game / "mods"}, window, "the-key", scratch / "recent.json");
     EXPECT_EQ(answer(bridge, keyed(R"({"op":"gameFolder.options"})")),
-              R"({"ok":true,"value":{"canChoose":false,"recent":[]}})");
+              R"({"ok":true,"value":{"canChoose":false,"recent":[],"refused":null}})");
     EXPECT_EQ(answer(bridge, keyed(R"({"op":"gameFolder.choose","title":"T"})")),
               R"({"ok":false,"error":)" +
                   Json("the window already uses the game folder " + Json(game.string()).dump()).dump() + "}");
