@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tunewright's benchmark suite: every figure is a ratio against a floor measured in the same run.
 
-  commands   the six commands the window started with, each on a scratch copy of the demo game
+  commands   every command of the command-line companion, each on a scratch copy of the demo game
              folder against its floor program (bench/floor/), interleaved; wall and CPU time,
              instructions (callgrind) and flushes (strace)
   scaling    generated fixtures at x1, x10 and x100 and the growth of the time per x10 step (the
@@ -33,7 +33,8 @@ ROOT = Path(__file__).resolve().parent.parent
 DEMO = ROOT / "examples" / "demo-game"
 DIST = ROOT / "dist"
 COMMANDS = ["bootstrap_runtime", "load_wizard", "apply_outputs", "load_controls", "save_keybinds",
-            "reset_controls"]
+            "reset_controls", "preview_outputs", "lint_wizard", "list_backups", "restore_backup",
+            "remember_answers", "recall_answers"]
 
 
 # ---------- Running one process ----------
@@ -99,9 +100,12 @@ def floor_program(build, command):
 class Case:
     """One command on one game folder: the program and its floor, ready to run alternately."""
 
-    def __init__(self, name, command, game, args, build, work):
+    def __init__(self, name, command, game, args, build, work, before_run=None):
         self.name, self.command, self.game, self.args = name, command, game, args
         self.work = work
+        # Puts back what a run takes away that the next run needs (a restore's pruned sets);
+        # untimed.
+        self.before_run = before_run or (lambda: None)
         work.mkdir(parents=True, exist_ok=True)
         shutil.copy2(build / "tunewright-cli", game / "tunewright-cli")
         shutil.copy2(floor_program(build, command), game / f"floor_{command}")
@@ -112,6 +116,7 @@ class Case:
         self.capture()
 
     def capture(self):
+        self.before_run()
         before = snapshot(self.game)
         reply_path = self.work / "reply"
         _, _, status = spawn(self.program, self.game, reply_path)
@@ -133,6 +138,7 @@ class Case:
         # Both must leave the same bytes: the program again (the folder is now in its steady
         # state) and the floor.
         for label, argv in (("program", self.program), ("floor", self.floor)):
+            self.before_run()
             _, _, status = spawn(argv, self.game, reply_path)
             if status != 0 or reply_path.read_bytes() != reply:
                 raise SystemExit(f"{self.name}: the {label} did not print the program's reply "
@@ -143,6 +149,7 @@ class Case:
 
     def run(self, which):
         argv = self.program if which == "program" else self.floor
+        self.before_run()
         wall, cpu, status = spawn(argv, self.game, self.work / f"out-{which}")
         if status != 0:
             raise SystemExit(f"{self.name}: the {which} failed with status {status}")
@@ -179,7 +186,8 @@ def fresh_game(work, name, source=DEMO):
 
 # ---------- Instructions and flushes ----------
 
-def instructions(argv, cwd, work):
+def instructions(argv, cwd, work, before_run=lambda: None):
+    before_run()
     log = work / "callgrind.log"
     command = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={work / 'callgrind.out'}",
                f"--log-file={log}"] + argv
@@ -188,7 +196,8 @@ def instructions(argv, cwd, work):
     return int(found.group(1)) if found else None
 
 
-def flushes(argv, cwd, work):
+def flushes(argv, cwd, work, before_run=lambda: None):
+    before_run()
     log = work / "strace.log"
     subprocess.run(["strace", "-f", "-c", "-o", str(log), "-e", "trace=fsync,fdatasync,sync_file_range,syncfs"]
                    + argv, cwd=cwd, stdout=subprocess.DEVNULL, check=False)
@@ -215,18 +224,69 @@ def demo_arguments(build, work):
     return ops, view["bindings"]
 
 
+def run_cli(build, game, command, args=None):
+    extra = [json.dumps(args)] if args is not None else []
+    return json.loads(subprocess.run([str(build / "tunewright-cli"), command] + extra, cwd=game,
+                                     capture_output=True, check=True).stdout)
+
+
+BACKUPS = Path("quickforge") / "backups"
+
+
+def keep_sets(game, names):
+    """A copy of the named backup sets, and the untimed step that puts back any a run pruned."""
+    kept = game.parent / "kept-sets"
+    shutil.rmtree(kept, ignore_errors=True)
+    for name in names:
+        shutil.copytree(game / BACKUPS / name, kept / name)
+
+    def put_back():
+        for name in names:
+            if not (game / BACKUPS / name).exists():
+                shutil.copytree(kept / name, game / BACKUPS / name)
+    return put_back
+
+
+def many_sets(game, count):
+    """`count` backup sets, each a copy of the folder's newest (a save of the demo's first
+    options), under ids a millisecond apart in the past, so that the save's own is the newest."""
+    newest = max(p.name for p in (game / BACKUPS).iterdir())
+    names = []
+    for i in range(count):
+        name = f"2020-01-01T00-00-{i // 1000:02d}.{i % 1000:03d}Z"
+        if not (game / BACKUPS / name).exists():
+            shutil.copytree(game / BACKUPS / newest, game / BACKUPS / name)
+        names.append(name)
+    return names
+
+
 def command_cases(build, work, prefix="", make_game=None):
     ops, bindings = demo_arguments(build, work)
+    answers = {step["id"]: step["options"][0]["id"]
+               for step in run_cli(build, fresh_game(work, "answers"), "load_wizard")["steps"]}
     cases = []
     for command in COMMANDS:
         name = prefix + command
         game = make_game(name) if make_game else fresh_game(work, name)
         args = None
-        if command == "apply_outputs":
+        before_run = None
+        if command in ("apply_outputs", "preview_outputs"):
             args = {"outputRoot": str(game), "ops": ops}
         elif command == "save_keybinds":
             args = {"bindings": bindings}
-        cases.append(Case(name, command, game, args, build, work / name))
+        elif command == "remember_answers":
+            args = {"answers": answers}
+        elif command == "recall_answers":
+            run_cli(build, game, "remember_answers", {"answers": answers})
+        elif command in ("list_backups", "restore_backup"):
+            # Two saves: a set to list or restore, and one after it, so a restore changes files.
+            run_cli(build, game, "apply_outputs", {"outputRoot": str(game), "ops": ops})
+            restored = run_cli(build, game, "list_backups")[0]["id"]
+            run_cli(build, game, "reset_controls")
+            if command == "restore_backup":
+                args = {"id": restored}
+                before_run = keep_sets(game, [restored])
+        cases.append(Case(name, command, game, args, build, work / name, before_run))
     return cases
 
 
@@ -247,11 +307,11 @@ def bench_commands(build, work, runs, quick):
             "floor_cpu_ms": summary(floor["cpu"]),
             "ratio_cpu": paired_ratio(program["cpu"], floor["cpu"]),
         }
-        row["flushes_program"] = flushes(case.program, case.game, case.work)
-        row["flushes_floor"] = flushes(case.floor, case.game, case.work)
+        row["flushes_program"] = flushes(case.program, case.game, case.work, case.before_run)
+        row["flushes_floor"] = flushes(case.floor, case.game, case.work, case.before_run)
         if not quick:
-            row["instructions_program"] = instructions(case.program, case.game, case.work)
-            row["instructions_floor"] = instructions(case.floor, case.game, case.work)
+            row["instructions_program"] = instructions(case.program, case.game, case.work, case.before_run)
+            row["instructions_floor"] = instructions(case.floor, case.game, case.work, case.before_run)
             if row["instructions_program"] and row["instructions_floor"]:
                 row["ratio_instructions"] = row["instructions_program"] / row["instructions_floor"]
         results.append(row)
@@ -355,6 +415,18 @@ def scaling_fixtures(build, work):
             path.write_text(json.dumps(document, indent=2))
         return game, None
 
+    # Sets as a player's saves leave them: a save of the demo's first options, copied under other
+    # ids. A restore prunes the sets beyond the kept ones; they are put back before every run.
+    ops, _ = demo_arguments(build, work)
+
+    def backups(k, name, restore):
+        game = fresh_game(work, name)
+        run_cli(build, game, "apply_outputs", {"outputRoot": str(game), "ops": ops})
+        names = many_sets(game, 2 * k)
+        if not restore:
+            return game, None, None
+        return game, {"id": names[-1]}, keep_sets(game, names)
+
     return [
         ("load_wizard: steps and options", "load_wizard", "32 options x k", wizard),
         ("apply_outputs: files", "apply_outputs", "1 file x k, 8 operations each", apply_files),
@@ -367,6 +439,9 @@ def scaling_fixtures(build, work):
          lambda k, n: chain(k, n, "backward")),
         ("lint_wizard: steps opened by the one before", "lint_wizard", "250 chained steps x k",
          lambda k, n: chain(k, n, "forward")),
+        ("list_backups: sets", "list_backups", "2 sets x k", lambda k, n: backups(k, n, False)),
+        ("restore_backup: sets beside it", "restore_backup", "2 sets x k",
+         lambda k, n: backups(k, n, True)),
     ]
 
 
@@ -378,8 +453,8 @@ def bench_scaling(build, work, runs, count_instructions, match=None):
         cases = []
         for k in (1, 10, 100):
             name = f"scale{index}-{command}-x{k}"
-            game, args = builder(k, name)
-            cases.append(Case(name, command, game, args, build, work / name))
+            game, args, *before_run = builder(k, name)
+            cases.append(Case(name, command, game, args, build, work / name, *before_run))
         samples = interleave(cases, ["program", "floor"], runs, seed=3)
         levels = []
         for k, case in zip((1, 10, 100), cases):
@@ -391,7 +466,7 @@ def bench_scaling(build, work, runs, count_instructions, match=None):
                            "ratio_wall": paired_ratio(program["wall"], floor["wall"])})
         if count_instructions:
             for level, case in zip(levels, cases):
-                level["instructions"] = instructions(case.program, case.game, case.work)
+                level["instructions"] = instructions(case.program, case.game, case.work, case.before_run)
         growth = [levels[i + 1]["program_wall_ms"]["median"] / levels[i]["program_wall_ms"]["median"]
                   for i in range(2)]
         cpu_growth = [levels[i + 1]["program_cpu_ms"]["median"] / max(levels[i]["program_cpu_ms"]["median"], 1e-3)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The benchmark suite: the six commands the window started with against floor programs, how
+# The benchmark suite: every command of the command-line companion against floor programs, how
 # they grow with their data, and the window against a bare WebKitGTK window. Builds
 # Release in build/bench-release/, prints a table and writes build/bench/results.json.
 # Measures only; it asserts nothing and the tests do not run it.
@@ -13,5 +13,6 @@ cmake -S . -B build/bench-release -DCMAKE_BUILD_TYPE=Release -DTUNEWRIGHT_BENCH=
 # Two cores at most: the machine is shared, and the figures are ratios anyway.
 cmake --build build/bench-release -j2 --target tunewright tunewright-cli bare_window paint_probe \
     floor_bootstrap_runtime floor_load_wizard floor_apply_outputs floor_load_controls \
-    floor_save_keybinds floor_reset_controls
+    floor_save_keybinds floor_reset_controls floor_preview_outputs floor_lint_wizard \
+    floor_list_backups floor_restore_backup floor_remember_answers floor_recall_answers
 exec /usr/bin/python3 bench/bench.py --build build/bench-release --out build/bench "$@"
