@@ -61,7 +61,9 @@ async function launch(folder, { args = [], env = {} } = {}) {
   driver.exitStatus = async (timeout = 10000) => {
     const end = Date.now() + timeout;
     while (Date.now() < end) {
-      if (fs.existsSync(status)) return fs.readFileSync(status, "utf8").trim();
+      // The script makes the file before it writes the status into it.
+      const written = fs.existsSync(status) ? fs.readFileSync(status, "utf8").trim() : "";
+      if (written !== "") return written;
       await delay(100);
     }
     return null;
