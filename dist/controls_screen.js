@@ -315,8 +315,13 @@
   }
 
   // The page checks nothing first: the back end's reserved-key and duplicate rules decide, and
-  // their messages reach the player through the failure dialog.
+  // their messages reach the player through the failure dialog. With nothing changed nothing is
+  // written (a save would still keep a backup set and rewrite the files): the player is told so.
   async function saveBindings() {
+    if (!bindingsAreDirty()) {
+      showDialog({ name: "bindingsUnchanged", title: t("dialogs.bindingsUnchanged.title"), body: tHtml("dialogs.bindingsUnchanged.body") });
+      return;
+    }
     const bindings = {};
     for (const [slot, scancode] of Object.entries(state.bindings)) bindings[slot] = scancode;
     // What counts as saved is what was sent: keys changed while the back end was writing are

@@ -82,6 +82,7 @@
     body.classList.add(name);
     BASE_SCREENS.forEach((screen) => setScreenHidden(screen, screen !== name));
     if (name === "screen-landing") landingReached = true;
+    page.inputMode.showHints({ screen: name, menuReached: landingReached });
     focusScreen();
     screenListeners.forEach((listener) => listener(name));
   }
@@ -142,6 +143,7 @@
 
     document.body.classList.add(DIALOG_SCREEN);
     setScreenHidden(DIALOG_SCREEN, false);
+    page.inputMode.showHints({ dialog: true });
     setBehindInert(true);
     const first = defaultDialogButton();
     if (first) first.focus();
@@ -169,6 +171,7 @@
     dialogOpenedAs = null;
     document.body.classList.remove(DIALOG_SCREEN);
     setScreenHidden(DIALOG_SCREEN, true);
+    page.inputMode.showHints({ dialog: false });
     if (!wasOpen) return;
     dialogButtons = [];
     setBehindInert(false);

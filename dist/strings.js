@@ -169,6 +169,7 @@
         b: "B",
         start: "Start",
         shoulders: "LB / RB",
+        lb: "LB",
       },
       hints: {
         move: "Move",
@@ -178,6 +179,7 @@
         next: "Next",
         save: "Save",
         steps: "Previous / next step",
+        previousStep: "Previous step",
       },
     },
     dialogs: {
@@ -196,6 +198,12 @@
         body: "Leaving now will discard your changes.",
         discard: "Discard changes",
         stay: "Keep editing",
+      },
+      unsavedAnswers: {
+        title: "Leave without saving?",
+        body: "Your answers have not been saved. Leaving now forgets them; your mods keep the settings they have.",
+        leave: "Leave without saving",
+        stay: "Keep answering",
       },
       settingsWillReset: {
         title: "Custom settings will be lost",
@@ -237,6 +245,10 @@
       bindingsSaved: {
         title: "Settings applied",
         body: "Your bindings were applied.",
+      },
+      bindingsUnchanged: {
+        title: "Nothing to save",
+        body: "No key has changed since the last save, so nothing was written.",
       },
       modSettingsFailed: {
         title: "Could not apply settings",

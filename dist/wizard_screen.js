@@ -35,6 +35,8 @@
     // The answers of the last Save (step id -> option id), offered on this visit; null when
     // there are none.
     remembered: null,
+    // The answers this visit last saved; leaving with other answers asks first.
+    saved: null,
   };
 
   const isGiven = (value) => value !== undefined && value !== null && value !== "";
@@ -88,6 +90,7 @@
     state.projectDir = wizard.project_dir;
     if (!isGiven(state.outputRoot)) state.outputRoot = wizard.project_dir;
     state.answers = answersRules.emptyAnswers();
+    state.saved = null;
     state.applyError = null;
     state.remembered = remembered;
     // A review asked for on an earlier visit is no longer this visit's.
@@ -107,10 +110,31 @@
   }
 
   // The cards go with their previews whenever the player leaves the wizard; every visit draws
-  // its cards anew.
+  // its cards anew. The visit ends with them: no key can save its answers again from the menu.
   function leaveModsWizard() {
     cards.clear();
+    state.wizard = null;
+    page.inputMode.showHints({ lastStep: false });
     goMenu();
+  }
+
+  // Answers given and not saved are lost by leaving: the player is asked first, as on the
+  // controls screen, and the safe choice is to stay.
+  function requestLeave() {
+    const given = Object.keys(state.answers).length > 0;
+    if (!given || (state.saved !== null && sameAnswers(state.saved, state.answers))) {
+      leaveModsWizard();
+      return;
+    }
+    showDialog({
+      name: "unsavedAnswers",
+      title: t("dialogs.unsavedAnswers.title"),
+      body: tHtml("dialogs.unsavedAnswers.body"),
+      buttons: [
+        { label: t("dialogs.unsavedAnswers.leave"), onClick: leaveModsWizard },
+        { label: t("dialogs.unsavedAnswers.stay"), primary: true, cancel: true },
+      ],
+    });
   }
 
   // The single place where "Configure keys" leads. Leaving the wizard first stops its previews
@@ -200,6 +224,7 @@
       lastStep: step !== null && answersRules.nextVisibleStepAfter(state.wizard, state.answers, step) === null,
     });
     byId("back-button").disabled = footer.backDisabled;
+    page.inputMode.showHints({ lastStep: footer.reviewShown });
     const next = byId("next-button");
     next.disabled = footer.nextDisabled;
     next.textContent = t(footer.nextKey);
@@ -266,7 +291,7 @@
     if (!state.wizard || busy()) return;
     const previous = answersRules.previousVisibleStep(state.wizard, state.answers, currentStep());
     if (!previous) {
-      leaveModsWizard();
+      requestLeave();
       return;
     }
     state.applyError = null;
@@ -302,6 +327,7 @@
     try {
       await invoke("apply_outputs", args);
       state.applyError = null;
+      state.saved = { ...answers };
       await rememberSavedAnswers(answers);
       showDialog({
         name: "modSettingsApplied",
@@ -309,8 +335,9 @@
         body: tHtml("dialogs.modSettingsApplied.body"),
         note: tHtml("dialogs.backupKept.note"),
         buttons: [
-          // No cancel: Escape only closes this notice and leaves the player on the last step.
-          { label: t("common.backToMenu"), onClick: leaveModsWizard },
+          // Escape (B) goes to the menu too: the last step behind this notice would only save
+          // the same answers again, after resetting every mod once more.
+          { label: t("common.backToMenu"), cancel: true, onClick: leaveModsWizard },
           { label: t("dialogs.modSettingsApplied.configureHotkeys"), primary: true, onClick: openControlsAfterSave },
           {
             label: t("common.quit"),
@@ -339,8 +366,10 @@
 
   // ---------- Keys and gamepad ----------
 
-  // Left and Right (and Page Up and Down) go through the cards in order and, past the first or
-  // the last, to the previous or next step; Up and Down go between the grid's rows.
+  // Moving never saves and never leaves the wizard: Left and Right (and Page Up and Down) go
+  // through the cards in order and, past the first or the last, to the previous or next step;
+  // past the last card of the last step they go to the footer and stop there. Up and Down go
+  // between the grid's rows. Only Save itself saves: clicked, or pressed by Enter, A or Start.
   const CARD_ACTIONS = Object.freeze({
     left: "previous",
     pageUp: "previous",
@@ -351,13 +380,47 @@
     enter: "choose",
   });
   // These need no card: a step whose options are all hidden can still be left.
-  const STEP_ACTIONS = Object.freeze({ back: "back", previousStep: "back", nextStep: "forward", start: "forward" });
+  const STEP_ACTIONS = Object.freeze({ back: "back", previousStep: "previous", nextStep: "next", start: "start" });
 
   const FOOTER_BUTTONS = Object.freeze(["back-button", "next-button", "review-button", "use-remembered-button"]);
-  // Left and Right on one of those buttons stay among the buttons beside it.
-  const SIDEWAYS = Object.freeze({ left: -1, right: 1 });
+  // Left and Right (Page Up and Down) on one of those buttons stay among the buttons beside it.
+  const SIDEWAYS = Object.freeze({ left: -1, right: 1, pageUp: -1, pageDown: 1 });
 
   const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+
+  // Where Next would save (or retry a failed save) rather than show another step.
+  function atLastStep() {
+    const step = currentStep();
+    return state.applyError !== null || step === null || answersRules.nextVisibleStepAfter(state.wizard, state.answers, step) === null;
+  }
+
+  const usable = (button) => button.closest("[hidden]") === null && !button.disabled;
+
+  // The end of the last step: Review changes where it can be pressed, else Save; nothing is
+  // pressed, and a focus already there stays.
+  function focusFooter() {
+    const ends = [byId("review-button"), byId("next-button")];
+    if (ends.includes(document.activeElement)) return;
+    const target = ends.find(usable);
+    if (target) target.focus();
+  }
+
+  function stepForward() {
+    if (atLastStep()) focusFooter();
+    else goModsNext();
+  }
+
+  function stepBackward() {
+    if (answersRules.previousVisibleStep(state.wizard, state.answers, currentStep())) goModsBack();
+  }
+
+  // Start presses Save where the focus is on it; elsewhere on the last step it only takes the
+  // focus there, so that one press never saves unseen.
+  function pressStart() {
+    const save = byId("next-button");
+    if (!atLastStep() || document.activeElement === save) goModsNext();
+    else if (usable(save)) save.focus();
+  }
 
   // A key press (`event`) or a gamepad action (`event` null) while the wizard screen has the
   // keys; says whether it used it.
@@ -381,7 +444,9 @@
     // follow them.
     if (busy()) return true;
     if (stepAction === "back") goModsBack();
-    else if (stepAction === "forward") goModsNext();
+    else if (stepAction === "previous") stepBackward();
+    else if (stepAction === "next") stepForward();
+    else if (stepAction === "start") pressStart();
     else moveOnCards(cardAction, shown);
     return true;
   }
@@ -399,10 +464,10 @@
   function moveOnCards(cardAction, shown) {
     const index = cards.focusedIndex();
     if (cardAction === "previous") {
-      if (index <= 0) goModsBack();
+      if (index <= 0) stepBackward();
       else cards.focus(index - 1);
     } else if (cardAction === "next") {
-      if (index >= shown.length - 1) goModsNext();
+      if (index >= shown.length - 1) stepForward();
       else cards.focus(index + 1);
     } else if (cardAction === "up" || cardAction === "down") {
       moveVertically(cardAction, shown);
@@ -429,7 +494,7 @@
       return;
     }
     const outside = direction === "up" ? above : below;
-    if (outside.closest("[hidden]") === null && !outside.disabled) outside.focus();
+    if (usable(outside)) outside.focus();
   }
 
   // ---------- The review ----------

@@ -18,6 +18,7 @@ import {
   shownScreen,
   waitForDialog,
   waitForFocusOn,
+  waitForNoDialog,
   waitForWindowTitle,
   windowTitles,
   withApp,
@@ -92,7 +93,6 @@ const waitForKeyText = (driver, slot, text) =>
 
 const isDirty = (driver) => driver.execute(`return !document.getElementById("controls-dirty").hidden;`);
 
-const waitForNoDialog = (driver) => driver.waitFor(`return !document.body.classList.contains("screen-dialog");`);
 
 async function clickKeyCap(driver, slot, label) {
   await driver.click(await driver.find(keyCap(slot)));

@@ -132,6 +132,8 @@ export async function dialogInfo(driver) {
     };`);
 }
 
+export const waitForNoDialog = (driver) => driver.waitFor(`return !document.body.classList.contains("screen-dialog");`);
+
 export const waitForDialog = (driver, title) =>
   driver.waitFor(`return document.body.classList.contains("screen-dialog") &&
                   document.getElementById("dialog-title").textContent === ${JSON.stringify(title)};`);

@@ -20,6 +20,7 @@ import {
   shownScreen,
   waitForDialog,
   waitForFocusOn,
+  waitForNoDialog,
   waitForWindowTitle,
   windowTitles,
   withApp,
@@ -149,7 +150,7 @@ async function chooseWithKeys(driver, optionId) {
   await waitForSelected(driver, optionId);
 }
 
-// Right from the last card moves on (or saves on the last step).
+// Right from the last card moves on (on the last step, to the footer: moving never saves).
 async function nextWithKeys(driver) {
   const { cards, focused } = await screenInfo(driver);
   for (let index = focused; index < cards.length - 1; index++) {
@@ -157,6 +158,17 @@ async function nextWithKeys(driver) {
     await waitForFocus(driver, index + 1);
   }
   await driver.pressKey(Keys.right);
+}
+
+// Every file below `folder` with its bytes, by its relative path.
+function filesUnder(folder, relative = "") {
+  const files = {};
+  for (const entry of fs.readdirSync(path.join(folder, relative), { withFileTypes: true })) {
+    const name = path.join(relative, entry.name);
+    if (entry.isDirectory()) Object.assign(files, filesUnder(folder, name));
+    else files[name] = fs.readFileSync(path.join(folder, name)).toString("base64");
+  }
+  return files;
 }
 
 async function clickCard(driver, optionId) {
@@ -238,6 +250,19 @@ test("the whole demo wizard with the keyboard: every step, Save, and the files o
       await screenshotStep(driver, `wizard-${index + 1}-${stepId}`);
       await nextWithKeys(driver);
     }
+
+    // Past the last card the keys reach the footer and stop there; the folder is as it was
+    // until Save itself is pressed.
+    const untouched = filesUnder(folder);
+    await waitForFocusOn(driver, "Review changes");
+    await driver.pressKey(Keys.pageDown);
+    await waitForFocusOn(driver, "Save");
+    await driver.pressKey(Keys.right);
+    await driver.pressKey(Keys.pageDown);
+    assert.equal((await focusInfo(driver)).text, "Save");
+    assert.equal((await dialogInfo(driver)).open, false);
+    assert.deepEqual(filesUnder(folder), untouched, "moving wrote nothing");
+    await driver.pressKey(Keys.enter);
 
     await waitForDialog(driver, "Settings applied");
     assert.deepEqual((await dialogInfo(driver)).buttons, ["Back to menu", "Configure keys", "Quit"]);
@@ -367,13 +392,21 @@ test("a failed save shows why and offers Retry, which succeeds once the cause is
   });
 });
 
-test("Escape and Left on the first card of the first step return to the menu; entering again starts over", async () => {
+test("Escape on the first step asks before leaving answers, Left there stays; entering again starts over", async () => {
   const folder = wizardFolder("leaving");
   const wizard = wizardOf(folder);
   await withApp(folder, async (driver) => {
     await enterWizard(driver, wizard);
     await chooseWithKeys(driver, "widescreen");
     await driver.pressKey(Keys.escape);
+    await waitForDialog(driver, "Leave without saving?");
+    await waitForFocusOn(driver, "Keep answering");
+    await driver.pressKey(Keys.escape);
+    await waitForNoDialog(driver);
+    assert.deepEqual((await screenInfo(driver)).selected, ["widescreen"]);
+    await driver.pressKey(Keys.escape);
+    await waitForDialog(driver, "Leave without saving?");
+    await clickDialogButton(driver, "Leave without saving");
     await shownScreen(driver, "screen-landing");
     assert.ok(await waitForWindowTitle("Gallowind"), windowTitles());
 
@@ -384,6 +417,11 @@ test("Escape and Left on the first card of the first step return to the menu; en
     await driver.pressKey(Keys.left);
     await waitForFocus(driver, 0);
     await driver.pressKey(Keys.left);
+    await driver.pressKey(Keys.pageUp);
+    assert.equal((await screenInfo(driver)).focused, 0);
+    await shownScreen(driver, "screen-question");
+    // No answer given: Escape leaves at once.
+    await driver.pressKey(Keys.escape);
     await shownScreen(driver, "screen-landing");
   });
 });
@@ -539,6 +577,8 @@ test("the option grid: three and two columns at 1280 and 900 pixels wide", async
     fs.writeFileSync(path.join(folder, "quickforge/wizard.toml"), MANY_CHOICES);
     // Escape walks back step by step: startup is the fifth shown step.
     for (let n = 0; n < 5; n++) await driver.pressKey(Keys.escape);
+    await waitForDialog(driver, "Leave without saving?");
+    await clickDialogButton(driver, "Leave without saving");
     await shownScreen(driver, "screen-landing");
     await driver.click(await driver.find("#landing-mods-button"));
     await waitForDialog(driver, "Custom settings will be lost");
@@ -781,8 +821,21 @@ test("the whole demo wizard with a gamepad alone: every step, Save, and the file
         );
         await saveScreenshot(driver, "gamepad-wizard");
       }
-      await pressPad(driver, ways[index % 2]);
+      if (index < WIDESCREEN_THIRD_PERSON.length - 1) await pressPad(driver, ways[index % 2]);
     }
+
+    // On the last step the shoulder and Start only reach the footer; Start presses Save once
+    // the focus is on it, as the hint bar says.
+    const untouched = filesUnder(folder);
+    assert.match(await driver.execute(`return document.getElementById("gamepad-hints").textContent;`), /Start\s*Save/);
+    await pressPad(driver, "rb");
+    await waitForFocusOn(driver, "Review changes");
+    await pressPad(driver, "start");
+    await waitForFocusOn(driver, "Save");
+    await pressPad(driver, "rb");
+    assert.equal((await dialogInfo(driver)).open, false);
+    assert.deepEqual(filesUnder(folder), untouched, "moving wrote nothing");
+    await pressPad(driver, "start");
 
     await waitForDialog(driver, "Settings applied");
     assert.equal((await focusInfo(driver)).text, "Configure keys");

@@ -8,8 +8,8 @@
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { baseScreenClasses, focusedLabel, loadPage, pressKey, settle } = require("./page_harness");
-const { demoWizard, openWizard, selectedIds, shownStep } = require("./wizard_fixture");
-const { dialogInfo, keyCapOf, openControls } = require("./controls_fixture");
+const { demoWizard, goToStep, openWizard, selectedIds, shownStep } = require("./wizard_fixture");
+const { dialogInfo, keyCapOf, openControls, pressCode } = require("./controls_fixture");
 
 const BUTTON = Object.freeze({ a: 0, b: 1, lb: 4, rb: 5, start: 9, up: 12, down: 13, left: 14, right: 15 });
 
@@ -125,7 +125,7 @@ describe("the page by gamepad", () => {
     assert.ok(!bodyHas(document, "input-gamepad") && bodyHas(document, "input-keys"), "a key hides the hints");
   });
 
-  test("in the wizard: A chooses, the shoulders and Start change steps, B goes back", async () => {
+  test("in the wizard: A chooses, the shoulders and Start change steps, B goes back and asks before leaving answers", async () => {
     const { window, document } = await openWizard();
     const pad = standIn(window);
     pad.connect();
@@ -141,6 +141,15 @@ describe("the page by gamepad", () => {
     await pad.press("b");
     assert.equal(shownStep(document), "aspect_ratio");
     await pad.press("b");
+    assert.equal(dialogInfo(window).name, "unsavedAnswers");
+    assert.equal(focusedLabel(document), "Keep answering");
+    await pad.press("b");
+    assert.equal(dialogInfo(window).open, false);
+    assert.equal(shownStep(document), "aspect_ratio");
+    await pad.press("b");
+    await pad.press("left");
+    assert.equal(focusedLabel(document), "Leave without saving");
+    await pad.press("a");
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 
@@ -178,6 +187,12 @@ describe("the page by gamepad", () => {
     const pad = standIn(window);
     pad.connect();
     await pad.press("start");
+    assert.equal(dialogInfo(window).name, "bindingsUnchanged", "nothing changed yet");
+    assert.equal(bridge.calls.filter((call) => call.args[0] === "save_keybinds").length, 0);
+    await pad.press("b");
+    keyCapOf(document, 2).click();
+    pressCode(window, "KeyP");
+    await pad.press("start");
     assert.equal(bridge.calls.filter((call) => call.args[0] === "save_keybinds").length, 1);
     assert.equal(dialogInfo(window).name, "bindingsSaved");
     await pad.press("b");
@@ -194,5 +209,85 @@ describe("the page by gamepad", () => {
     pad.disconnect();
     assert.ok(!bodyHas(document, "input-gamepad"));
     assert.ok(bodyHas(document, "input-keys"));
+  });
+});
+
+// What the hint bar says, as the player reads it: each button with what it does there.
+describe("the hint bar", () => {
+  const hintText = (document) =>
+    [...document.querySelectorAll("#gamepad-hints .gamepad-hints__item")].map((item) =>
+      [...item.children].map((part) => part.textContent).join(" "),
+    );
+  const MOVE = ["D-pad Move", "A Select"];
+  const wizardAt = (stepId) => async () => {
+    const opened = await openWizard(demoWizard(), { commands: { preview_outputs: () => [] } });
+    if (stepId !== "aspect_ratio") await goToStep(opened.document, stepId);
+    return opened;
+  };
+  // [where, how to get there, the bar]
+  const cases = [
+    ["the landing screen", () => loadPage(), MOVE],
+    [
+      "a dialog",
+      async () => {
+        const opened = await loadPage();
+        opened.document.getElementById("landing-mods-button").click();
+        return opened;
+      },
+      [...MOVE, "B Cancel"],
+    ],
+    ["a wizard step with more to come", wizardAt("aspect_ratio"), [...MOVE, "B Back", "Start Next", "LB / RB Previous / next step"]],
+    ["the wizard's last step", wizardAt("cheats"), [...MOVE, "B Back", "Start Save", "LB Previous step"]],
+    [
+      "the review",
+      async () => {
+        const opened = await wizardAt("cheats")();
+        opened.document.querySelector(".option-card").click();
+        opened.document.getElementById("review-button").click();
+        await settle();
+        return opened;
+      },
+      [...MOVE, "B Back", "Start Save"],
+    ],
+    ["the controls", () => openControls(), [...MOVE, "B Back", "Start Save"]],
+    [
+      "the restore list",
+      async () => {
+        const opened = await loadPage();
+        opened.document.getElementById("landing-restore-button").click();
+        await settle();
+        return opened;
+      },
+      [...MOVE, "B Back"],
+    ],
+    ["the error screen at start-up, with no menu behind it", () => loadPage({ commands: { bootstrap_runtime: () => Promise.reject("no game") } }), MOVE],
+    [
+      "the error screen with the menu behind it",
+      async () => {
+        const opened = await loadPage({ commands: { load_controls: () => Promise.reject("controls.json: bad") } });
+        opened.document.getElementById("landing-controls-button").click();
+        await settle();
+        return opened;
+      },
+      [...MOVE, "B Back"],
+    ],
+  ];
+  for (const [where, open, expected] of cases) {
+    test(`on ${where}`, async () => {
+      const { window, document } = await open();
+      standIn(window).connect();
+      assert.deepEqual(hintText(document), expected);
+    });
+  }
+
+  test("leaving the wizard from its last step leaves no Save hint behind", async () => {
+    const { window, document } = await wizardAt("cheats")();
+    standIn(window).connect();
+    document.querySelector(".option-card").click();
+    document.getElementById("next-button").click();
+    await settle();
+    pressKey(window, "Escape");
+    assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
+    assert.deepEqual(hintText(document), MOVE);
   });
 });

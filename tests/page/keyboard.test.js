@@ -100,6 +100,8 @@ describe("the dialogs the page opens", () => {
       "bindings saved (Back to menu rather than Quit; Escape stays on the screen)",
       async () => {
         const opened = await openControls();
+        keyCapOf(opened.document, 2).click();
+        pressCode(opened.window, "KeyP");
         byId(opened.document, "controls-save-button").focus();
         byId(opened.document, "controls-save-button").click();
         await settle();
@@ -113,7 +115,7 @@ describe("the dialogs the page opens", () => {
       },
     ],
     [
-      "wizard saved (Configure keys; Escape stays on the last step)",
+      "wizard saved (Configure keys; Escape goes to the menu, not back to a step that would save again)",
       async () => {
         const opened = await openWizard();
         await goToStep(opened.document, "cheats");
@@ -124,8 +126,7 @@ describe("the dialogs the page opens", () => {
       },
       "Configure keys",
       ({ document }) => {
-        assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
-        assert.equal(shownStep(document), "cheats");
+        assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
       },
     ],
   ];

@@ -264,12 +264,32 @@ describe("saving", () => {
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 
+  test("with nothing changed, Save writes nothing and says so; a change undone by hand counts as none", async () => {
+    const { window, document, bridge } = await openControls();
+    const before = keyTextOf(document, 2);
+    rebind(window, 2, "KeyP");
+    rebind(window, 2, `Key${before}`);
+    document.getElementById("controls-save-button").click();
+    await settle();
+    assert.deepEqual(saves(bridge), []);
+    assert.deepEqual(dialogInfo(window), {
+      name: "bindingsUnchanged",
+      open: true,
+      title: "Nothing to save",
+      body: "No key has changed since the last save, so nothing was written.",
+      buttons: ["OK"],
+    });
+    clickDialogButton(document, "OK");
+    assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
+  });
+
   test("Quit after saving closes the window; a refused close ends on the error screen", async () => {
     for (const [close, screen] of [
       [() => undefined, "screen-controls"],
       [() => Promise.reject("cannot close"), "screen-error"],
     ]) {
       const { window, document, bridge } = await openControls(demoView(), { win: { close } });
+      rebind(window, 2, "KeyP");
       document.getElementById("controls-save-button").click();
       await settle();
       clickDialogButton(document, "Quit");
@@ -311,6 +331,8 @@ describe("saving", () => {
     action(8, "item_gas_mask", "Gas Mask", "QF Controls", S),
     action(9, "item_vitamin_x", "Vitamin <X>", "QF Controls", 27),
     action(10, "crouch", "Crouch", "QF Controls", 224),
+    // Unbound and rebound before each save, so that there is a change to send.
+    action(11, "flashlight", "Flashlight", "QF Controls", 0),
   ];
   // [name, bindings changed before saving, the back end's refusal, the dialog's text]
   const refusals = [
@@ -346,6 +368,7 @@ describe("saving", () => {
       const { window, document } = await openControls(viewOf(holders, { bindings: changed }), {
         commands: { save_keybinds: () => Promise.reject(refusal) },
       });
+      rebind(window, 11, "KeyL");
       document.getElementById("controls-save-button").click();
       await settle();
       assert.equal(dialogInfo(window).body, text);
@@ -357,6 +380,7 @@ describe("saving", () => {
     const { window, document } = await openControls(demoView(), {
       commands: { save_keybinds: () => Promise.reject({ errors: ["first", "second"] }) },
     });
+    rebind(window, 2, "KeyP");
     document.getElementById("controls-save-button").click();
     await settle();
     assert.equal(dialogInfo(window).body, "first\nsecond");

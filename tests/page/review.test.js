@@ -137,9 +137,7 @@ describe("after a Save", () => {
       byId(document, "next-button").click();
       await settle();
       assert.equal(page.screens.dialogName(), "modSettingsApplied");
-      // The notice closes onto the last step, which shows what is now kept.
-      pressKey(window, "Escape");
-      assert.equal(page.screens.dialogName(), null);
+      // The last step behind the notice shows what is now kept.
       assert.equal(shownStep(document), "cheats");
       assert.deepEqual(taggedIds(document), tags);
       assert.deepEqual(

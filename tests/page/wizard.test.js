@@ -4,7 +4,7 @@
 
 const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
-const { BOOTSTRAP_OK, ariaHidden, baseScreenClasses, callNames, deferred, loadPage, settle } = require("./page_harness");
+const { BOOTSTRAP_OK, ariaHidden, baseScreenClasses, callNames, deferred, focusedLabel, loadPage, settle } = require("./page_harness");
 const {
   DEMO_PICKS,
   NO_DRIFT,
@@ -23,7 +23,7 @@ const {
   shownStep,
   step,
 } = require("./wizard_fixture");
-const { demoView } = require("./controls_fixture");
+const { clickDialogButton, demoView } = require("./controls_fixture");
 
 function errorLines(document) {
   return [...document.querySelectorAll("#error-list > li")].map((item) => item.textContent);
@@ -329,6 +329,7 @@ describe("entering the wizard", () => {
     document.getElementById("next-button").click();
     document.getElementById("back-button").click();
     document.getElementById("back-button").click();
+    clickDialogButton(document, "Leave without saving");
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     assert.deepEqual(bridge.calls.filter((call) => call.name === "window.setTitle").at(-1).args, ["Gallowind"]);
 
@@ -672,6 +673,7 @@ describe("moving between steps", () => {
     const waiting = document.querySelector("#options-grid video");
     mediaCalls.length = 0;
     document.getElementById("back-button").click();
+    clickDialogButton(document, "Leave without saving");
     joined.resolve("/games/q/quickforge/assets/screen_widescreen.webm");
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
@@ -845,7 +847,8 @@ describe("keyboard", () => {
     ["PageDown on the last card goes on", "perspective", 1, "first_person", "PageDown", "hud_layout", 1],
     ["Right on the last card without an answer stays", "perspective", 1, null, "ArrowRight", "perspective", 1],
     ["Escape on the first step returns to the landing screen", "aspect_ratio", 1, null, "Escape", "screen-landing", 1],
-    ["Left on the first card of the first step returns to the landing screen", "aspect_ratio", 0, null, "ArrowLeft", "screen-landing", 0],
+    ["Left on the first card of the first step stays there", "aspect_ratio", 0, null, "ArrowLeft", "aspect_ratio", 0],
+    ["PageUp on the first card of the first step stays there", "aspect_ratio", 0, "standard", "PageUp", "aspect_ratio", 0],
   ];
   const picks = [
     ["aspect_ratio", "standard"],
@@ -876,15 +879,88 @@ describe("keyboard", () => {
     assert.equal(shownStep(document), "perspective");
   });
 
-  test("Right on the last card of the last step with an answer saves", async () => {
-    const { window, document, page, bridge } = await openWizard();
+  // On the last step moving goes as far as the footer and stops there: nothing is saved but by
+  // Save itself, which Start presses only while the focus is on it.
+  // [input, focused before, focused afterwards, saves]
+  const MOVES = [
+    ["ArrowRight", "PageDown", "pad right", "pad nextStep", "pad start"].map((input) => [input, "last card"]),
+    ["ArrowRight", "PageDown", "pad right", "pad nextStep", "pad start"].map((input) => [input, "review-button"]),
+    ["ArrowRight", "PageDown", "pad right", "pad nextStep", "pad start"].map((input) => [input, "next-button"]),
+  ].flat();
+  const MOVED_TO = {
+    "last card": { "pad start": "next-button", default: "review-button" },
+    "review-button": { "pad nextStep": "review-button", default: "next-button" },
+    "next-button": { default: "next-button" },
+  };
+  for (const [input, from] of MOVES) {
+    const saves = input === "pad start" && from === "next-button";
+    const to = MOVED_TO[from][input] || MOVED_TO[from].default;
+    test(`${input} on ${from} of the last step ${saves ? "saves" : `moves to ${to} and saves nothing`}`, async () => {
+      const { window, document, page, bridge } = await openWizard(demoWizard(), { commands: { preview_outputs: () => [] } });
+      await goToStep(document, "cheats");
+      clickCard(document, "on");
+      if (from === "last card") assert.equal(focusedCard(document), 1);
+      else document.getElementById(from).focus();
+      if (input.startsWith("pad ")) page.navigation.perform(input.slice(4));
+      else assert.equal(press(window, input), true, "the browser's own action is suppressed");
+      await settle();
+      const written = bridge.calls.filter((call) => call.name === "invoke" && ["apply_outputs", "remember_answers"].includes(call.args[0]));
+      if (saves) {
+        assert.deepEqual(written.map((call) => call.args[0]), ["apply_outputs", "remember_answers"]);
+        assert.equal(page.screens.dialogName(), "modSettingsApplied");
+        return;
+      }
+      assert.deepEqual(written, []);
+      assert.equal(page.screens.dialogName(), null);
+      assert.equal(shownStep(document), "cheats");
+      assert.equal(document.activeElement.id, to);
+    });
+  }
+
+  test("after a failed save, moving past the last card goes through the footer to Retry and retries nothing", async () => {
+    const { window, document, bridge } = await openWizard(demoWizard(), { commands: { apply_outputs: () => Promise.reject("disk full") } });
     await goToStep(document, "cheats");
     clickCard(document, "on");
-    assert.equal(focusedCard(document), 1);
+    document.getElementById("next-button").click();
+    await settle();
+    clickDialogButton(document, "OK");
+    focusWithKeys(window, 1);
     press(window, "ArrowRight");
+    press(window, "PageDown");
     await settle();
     assert.equal(invokes(bridge, "apply_outputs").length, 1);
-    assert.equal(page.screens.dialogName(), "modSettingsApplied");
+    assert.equal(document.activeElement.id, "next-button");
+    assert.equal(document.activeElement.textContent, "Retry");
+  });
+
+  // Leaving takes Back (Escape, B) from the first step; with answers given it asks first.
+  const leaving = [
+    ["no answer given leaves at once", null, null, "screen-landing"],
+    ["an answer given asks, and staying keeps it", "standard", "Keep answering", "screen-question"],
+    ["an answer given asks, and leaving goes to the menu", "standard", "Leave without saving", "screen-landing"],
+  ];
+  for (const [name, answer, choice, screen] of leaving) {
+    test(`Escape on the first step: ${name}`, async () => {
+      const { window, document, page } = await openWizard();
+      if (answer !== null) clickCard(document, answer);
+      press(window, "Escape");
+      if (choice !== null) {
+        assert.equal(page.screens.dialogName(), "unsavedAnswers");
+        assert.equal(focusedLabel(document), "Keep answering", "the safe choice has the focus");
+        clickDialogButton(document, choice);
+      }
+      assert.deepEqual(baseScreenClasses(document), [screen]);
+      if (screen === "screen-question") assert.deepEqual(selectedIds(document), [answer]);
+    });
+  }
+
+  test("the shoulders never leave the wizard: LB on the first step stays there", async () => {
+    const { document, page } = await openWizard();
+    clickCard(document, "standard");
+    page.navigation.perform("previousStep");
+    assert.deepEqual(baseScreenClasses(document), ["screen-question"]);
+    assert.equal(shownStep(document), "aspect_ratio");
+    assert.equal(page.screens.dialogName(), null);
   });
 
   test("other keys keep their default and do nothing", async () => {
