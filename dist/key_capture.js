@@ -164,7 +164,7 @@
     } else {
       const scancode = codeToScancode(code);
       // Some keys arrive without a code at all; they still need a name.
-      if (scancode === null) showReservedDialog(null, code === "" ? "Unidentified" : code);
+      if (scancode === null) showReservedDialog(null, code === "" ? "Unidentified" : codeDisplayName(code));
       else finishRebind(scancode);
     }
   }

@@ -69,6 +69,52 @@
     CODE_TO_SCANCODE["Numpad" + d] = 88 + d;
   }
 
+  // Keys as players know them from their keyboards, where the browser's code is not that name
+  // already; letters, digits and F-keys go without their prefix. Only what the screen shows: the
+  // codes and the stored scancodes stay as they are.
+  const KEY_NAMES = {
+    Minus: "-",
+    Equal: "=",
+    BracketLeft: "[",
+    BracketRight: "]",
+    Backslash: "\\",
+    Semicolon: ";",
+    Quote: "'",
+    Backquote: "`",
+    Comma: ",",
+    Period: ".",
+    Slash: "/",
+    CapsLock: "Caps Lock",
+    PrintScreen: "Print Screen",
+    ScrollLock: "Scroll Lock",
+    PageUp: "Page Up",
+    PageDown: "Page Down",
+    ArrowRight: "\u2192",
+    ArrowLeft: "\u2190",
+    ArrowDown: "\u2193",
+    ArrowUp: "\u2191",
+    NumLock: "Num Lock",
+    NumpadDivide: "Num /",
+    NumpadMultiply: "Num *",
+    NumpadSubtract: "Num -",
+    NumpadAdd: "Num +",
+    NumpadEnter: "Num Enter",
+    NumpadDecimal: "Num .",
+    IntlBackslash: "< >",
+    ContextMenu: "Menu",
+    ControlLeft: "Left Ctrl",
+    ShiftLeft: "Left Shift",
+    AltLeft: "Left Alt",
+    MetaLeft: "Left Super",
+    ControlRight: "Right Ctrl",
+    ShiftRight: "Right Shift",
+    AltRight: "Right Alt",
+    MetaRight: "Right Super",
+  };
+  for (let d = 0; d <= 9; d++) {
+    KEY_NAMES["Numpad" + d] = "Num " + d;
+  }
+
   const SCANCODE_TO_CODE = {};
   for (const [code, scancode] of Object.entries(CODE_TO_SCANCODE)) {
     SCANCODE_TO_CODE[scancode] = code;
@@ -80,13 +126,18 @@
     return typeof code === "string" && hasOwn(CODE_TO_SCANCODE, code) ? CODE_TO_SCANCODE[code] : null;
   }
 
+  // The name on screen of a browser key code; a code the page does not know keeps its own.
+  function codeDisplayName(code) {
+    const text = String(code);
+    if (hasOwn(KEY_NAMES, text)) return KEY_NAMES[text];
+    return /^(Key[A-Z]|Digit[0-9])$/.test(text) ? text.slice(-1) : text;
+  }
+
   function scancodeDisplayName(scancode) {
     const value = Number(scancode);
     // Key names are not part of the string table, so this file stands alone.
     if (value === 0) return "Unbound";
-    if (hasOwn(SCANCODE_TO_CODE, value)) {
-      return SCANCODE_TO_CODE[value].replace(/^(Key|Digit)/, "");
-    }
+    if (hasOwn(SCANCODE_TO_CODE, value)) return codeDisplayName(SCANCODE_TO_CODE[value]);
     return "Scancode " + scancode;
   }
 
@@ -94,7 +145,8 @@
   root.SCANCODE_TO_CODE = Object.freeze(SCANCODE_TO_CODE);
   root.codeToScancode = codeToScancode;
   root.scancodeDisplayName = scancodeDisplayName;
+  root.codeDisplayName = codeDisplayName;
   if (typeof module === "object" && module.exports) {
-    module.exports = { CODE_TO_SCANCODE, SCANCODE_TO_CODE, codeToScancode, scancodeDisplayName };
+    module.exports = { CODE_TO_SCANCODE, SCANCODE_TO_CODE, codeToScancode, scancodeDisplayName, codeDisplayName };
   }
 })(typeof window !== "undefined" ? window : globalThis);

@@ -138,7 +138,7 @@ test("rebinding from the landing screen with real key presses, then Save: both f
     await waitForKeyText(driver, 2, "P");
     assert.equal(await isDirty(driver), true);
     await rebind(driver, 104, "Fire", "f", "F");
-    await rebind(driver, 16, "Quick Load", Keys.shiftRight, "ShiftRight");
+    await rebind(driver, 16, "Quick Load", Keys.shiftRight, "Right Shift");
 
     // W belongs to Move Forward: Swap gives Move Forward the old key of Alternate Fire.
     await rebind(driver, 1, "Alternate Fire", "w");
@@ -171,7 +171,7 @@ test("rebinding from the landing screen with real key presses, then Save: both f
     await waitForDialog(driver, "Set key: Crouch");
     await driver.pressKey(Keys.escape);
     await waitForNoDialog(driver);
-    assert.equal(await keyText(driver, 10), "ControlLeft");
+    assert.equal(await keyText(driver, 10), "Left Ctrl");
     // The Escape that cancelled the capture did not also leave the screen.
     await shownScreen(driver, "screen-controls");
 

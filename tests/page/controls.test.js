@@ -64,7 +64,7 @@ describe("entering the controls screen", () => {
     assert.equal(dialogInfo(window).open, false);
     assert.deepEqual(
       [1, 2, 10, 15, 100, 104].map((slot) => keyTextOf(document, slot)),
-      ["R", "V", "ControlLeft", "F5", "W", "Unbound"],
+      ["R", "V", "Left Ctrl", "F5", "W", "Unbound"],
     );
     assert.equal(isDirty(document), false);
 
@@ -259,7 +259,7 @@ describe("drawing", () => {
 
   const caps = [
     ["a letter", 1, "R", "keycap", "1"],
-    ["a modifier", 10, "ControlLeft", "keycap", "11"],
+    ["a modifier", 10, "Left Ctrl", "keycap", "9"],
     ["a function key", 15, "F5", "keycap", "2"],
     ["an unbound key", 104, "Unbound", "keycap keycap--empty", "7"],
   ];
@@ -333,7 +333,7 @@ describe("clashing keys on screen", () => {
     assert.deepEqual(
       ["1", "2", "4", "100"].map((slot) => keyCapOf(document, slot).title),
       [
-        "Click to set key\nBackquote cannot be bound.",
+        "Click to set key\n` cannot be bound.",
         "Click to set key\nA is also used by C.",
         "Click to set key",
         "Click to set key",

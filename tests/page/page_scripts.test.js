@@ -76,7 +76,7 @@ describe("what each script publishes", () => {
   // The two tables every other script reads as plain globals, and the start, which only runs.
   const OWN_GLOBALS = {
     "strings.js": ["CONTROLS_LAYOUT", "WIZARD_STRINGS", "applyStaticUi", "escapeHtml", "resolveString", "t", "tHtml"],
-    "scancode.js": ["CODE_TO_SCANCODE", "SCANCODE_TO_CODE", "codeToScancode", "scancodeDisplayName"],
+    "scancode.js": ["CODE_TO_SCANCODE", "SCANCODE_TO_CODE", "codeDisplayName", "codeToScancode", "scancodeDisplayName"],
     "app.js": [],
   };
 

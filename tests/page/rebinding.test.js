@@ -66,7 +66,7 @@ describe("capturing a key", () => {
   // [name, code, dialog left open, key cap text of slot 2 afterwards, unsaved]
   const cases = [
     ["a free key binds it", "KeyP", null, "P", true],
-    ["a modifier is a key like any other", "ShiftRight", null, "ShiftRight", true],
+    ["a modifier is a key like any other", "ShiftRight", null, "Right Shift", true],
     ["Backspace unbinds", "Backspace", null, "Unbound", true],
     ["Escape cancels", "Escape", null, "V", false],
     ["the action's own key is no clash", "KeyV", null, "V", false],
@@ -90,7 +90,7 @@ describe("capturing a key", () => {
   test("the reserved-key dialog names the key: Enter, a blacklisted key, an unknown code", async () => {
     for (const [code, name] of [
       ["Enter", "Enter"],
-      ["Backquote", "Backquote"],
+      ["Backquote", "`"],
       ["NumpadEqual", "NumpadEqual"],
       ["", "Unidentified"],
     ]) {
@@ -120,7 +120,7 @@ describe("capturing a key", () => {
     rebind(window, 2, "ArrowUp");
     assert.equal(
       document.getElementById("dialog-body").textContent,
-      "ArrowUp is the fixed virtual gamepad mapping for the D-Pad Up button.You cannot currently rebind it.",
+      "\u2191 is the fixed virtual gamepad mapping for the D-Pad Up button.You cannot currently rebind it.",
     );
   });
 

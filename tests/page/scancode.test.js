@@ -77,6 +77,7 @@ describe("codeToScancode", () => {
   }
 });
 
+// The names players know from their keyboards; the stored scancode is the same whatever the name.
 describe("scancodeDisplayName", () => {
   const cases = [
     [0, "Unbound"],
@@ -84,10 +85,24 @@ describe("scancodeDisplayName", () => {
     [30, "1"],
     [34, "5"],
     [39, "0"],
-    [82, "ArrowUp"],
+    [82, "\u2191"],
+    [81, "\u2193"],
+    [80, "\u2190"],
+    [79, "\u2192"],
     [62, "F5"],
-    [93, "Numpad5"],
-    [224, "ControlLeft"],
+    [93, "Num 5"],
+    [88, "Num Enter"],
+    [224, "Left Ctrl"],
+    [226, "Left Alt"],
+    [229, "Right Shift"],
+    [231, "Right Super"],
+    [75, "Page Up"],
+    [57, "Caps Lock"],
+    [49, "\\"],
+    [53, "`"],
+    [100, "< >"],
+    [40, "Enter"],
+    [41, "Escape"],
     [44, "Space"],
     [50, "Scancode 50"],
     [102, "Scancode 102"],
@@ -98,4 +113,28 @@ describe("scancodeDisplayName", () => {
       assert.equal(keys.scancodeDisplayName(scancode), expected);
     });
   }
+});
+
+describe("codeDisplayName", () => {
+  // [code, name]: a code the page binds, and one it does not know, which keeps its own text.
+  const cases = [
+    ["ControlLeft", "Left Ctrl"],
+    ["ArrowUp", "\u2191"],
+    ["KeyQ", "Q"],
+    ["Digit7", "7"],
+    ["F12", "F12"],
+    ["Help", "Help"],
+    ["KeyboardLayoutSelect", "KeyboardLayoutSelect"],
+  ];
+  for (const [code, expected] of cases) {
+    test(`${code} -> ${expected}`, () => {
+      assert.equal(keys.codeDisplayName(code), expected);
+    });
+  }
+
+  test("every key the page binds has a name of its own, and no two keys share one", () => {
+    const names = Object.keys(keys.CODE_TO_SCANCODE).map(keys.codeDisplayName);
+    assert.ok(names.every((name) => !/^(Key|Digit|Numpad|Control|Shift|Alt|Meta|Arrow)/.test(name)), names.join(" "));
+    assert.equal(new Set(names).size, names.length);
+  });
 });

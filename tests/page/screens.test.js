@@ -64,6 +64,7 @@ describe("page markup", () => {
       "Tunewright",
       "WIZARD_STRINGS",
       "applyStaticUi",
+      "codeDisplayName",
       "codeToScancode",
       "escapeHtml",
       "resolveString",
