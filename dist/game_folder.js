@@ -70,6 +70,8 @@
     byId("error-recent").replaceChildren(...recent.map(recentItem));
     byId("error-recent-lead").hidden = recent.length === 0;
     byId("error-folders").hidden = false;
+    // The folders' own hint says the same and offers the chooser besides.
+    byId("error-advice").hidden = true;
     byId("error-choose-button").hidden = false;
     (byId("error-recent").querySelector("button") || byId("error-choose-button")).focus();
     // The folder the program was given to start in ("Open With" on a folder) is no game folder:

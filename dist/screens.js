@@ -217,6 +217,10 @@
       list.appendChild(item);
     });
     byId("error-menu-button").hidden = !landingReached;
+    // Before the menu was ever shown the program itself did not start; the one cause a player
+    // can mend there is where it was started from, which the back end names by its marker file.
+    byId("error-title").textContent = t(landingReached ? "error.title" : "error.startupTitle");
+    byId("error-advice").hidden = landingReached || !failureLines(failure).some((line) => line.includes("portable.txt"));
     showScreen("screen-error");
   }
 

@@ -43,7 +43,10 @@
       exit: "Exit",
     },
     error: {
-      title: "The wizard cannot start",
+      // The back end's lines stay word for word below the title; the page adds what to do.
+      title: "Tunewright ran into a problem",
+      startupTitle: "Tunewright could not start",
+      portableAdvice: "Start Tunewright from the game\u2019s folder \u2014 the one that holds portable.txt",
       exit: "Exit",
       // Offered when the program was started outside a game folder (from the desktop's menu).
       folders: {
@@ -184,8 +187,8 @@
     },
     dialogs: {
       controlsChanged: {
-        title: "Recomp keymap changed",
-        body: "Your controller mapping differs from the defaults Quickforge requires. Continuing reverts controls.json back to default (including your keyboard rebinds).",
+        title: "The game's controls were changed",
+        body: "The game's controller settings are not the ones Quickforge needs. Continue puts them back to Quickforge's defaults \u2014 your keyboard keys too \u2014 before you set your keys again.",
       },
       setKey: {
         title: "Set key: {label}",

@@ -250,7 +250,7 @@ test("a changed controller mapping: Cancel leaves the file alone, Continue resto
 
   await withApp(folder, async (driver) => {
     await openFromLanding(driver);
-    await waitForDialog(driver, "Recomp keymap changed");
+    await waitForDialog(driver, "The game's controls were changed");
     assert.deepEqual((await dialogInfo(driver)).buttons, ["Cancel", "Continue"]);
     await saveScreenshot(driver, "controls-diverged");
     await clickDialogButton(driver, "Cancel");
@@ -258,7 +258,7 @@ test("a changed controller mapping: Cancel leaves the file alone, Continue resto
     assert.equal(fs.readFileSync(file, "utf8"), changedBytes);
 
     await driver.click(await driver.find("#landing-controls-button"));
-    await waitForDialog(driver, "Recomp keymap changed");
+    await waitForDialog(driver, "The game's controls were changed");
     await clickDialogButton(driver, "Continue");
     await shownScreen(driver, "screen-controls");
     assert.ok(fs.readFileSync(file).equals(defaultBytes), "controls.json is the default document again");

@@ -79,8 +79,8 @@ describe("entering the controls screen", () => {
     assert.deepEqual(dialogInfo(window), {
       name: "controlsChanged",
       open: true,
-      title: "Recomp keymap changed",
-      body: "Your controller mapping differs from the defaults Quickforge requires. Continuing reverts controls.json back to default (including your keyboard rebinds).",
+      title: "The game's controls were changed",
+      body: "The game's controller settings are not the ones Quickforge needs. Continue puts them back to Quickforge's defaults \u2014 your keyboard keys too \u2014 before you set your keys again.",
       buttons: ["Cancel", "Continue"],
     });
     assert.equal(document.querySelector("#dialog-actions > button:nth-child(2)").className, "btn btn--primary");

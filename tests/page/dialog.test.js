@@ -139,7 +139,7 @@ describe("showDialog", () => {
 
   test("stays open across a screen switch", async () => {
     const { window, document } = await loadPage();
-    window.Tunewright.screens.showDialog({ name: "controlsChanged", title: "Recomp keymap changed" });
+    window.Tunewright.screens.showDialog({ name: "controlsChanged", title: "The game's controls were changed" });
     window.Tunewright.screens.showScreen("screen-controls");
     window.Tunewright.screens.showScreen("screen-question");
     assert.ok(isOpen(document));

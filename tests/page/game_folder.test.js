@@ -59,6 +59,8 @@ describe("the error screen after a start outside a game folder", () => {
       const { document, bridge } = await startOutside({ options: () => options });
       assert.deepEqual(shownButtons(document), buttons);
       assert.equal(document.getElementById("error-folders").hidden, shown.hidden === true, "the hint");
+      // The start-up advice says the same as the folders' hint, which replaces it where shown.
+      assert.equal(document.getElementById("error-advice").hidden, shown.hidden !== true);
       if (shown.hidden !== true) {
         assert.equal(document.getElementById("error-recent-lead").hidden, !shown.lead);
         assert.equal(

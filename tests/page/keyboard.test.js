@@ -192,6 +192,8 @@ describe("the error screen", () => {
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
     assert.equal(byId(document, "error-menu-button").hidden, false);
+    assert.equal(byId(document, "error-title").textContent, "Tunewright ran into a problem");
+    assert.equal(byId(document, "error-advice").hidden, true, "the start-up advice is for start-up only");
     assert.equal(byId(document, "error-menu-button").textContent, "Back to menu");
     assert.equal(byId(document, "error-exit-button").textContent, "Exit");
     assert.equal(document.activeElement.id, "error-menu-button");

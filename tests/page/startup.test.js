@@ -100,7 +100,10 @@ describe("start routine", () => {
     assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
     assert.deepEqual(callNames(bridge), ["invoke", "gameFolder.options", "window.setFullscreen", "window.show"]);
     assert.deepEqual(bridge.calls[3].screens, ["screen-error"]);
-    assert.equal(document.querySelector(".error-card__title").textContent, "The wizard cannot start");
+    assert.equal(document.querySelector(".error-card__title").textContent, "Tunewright could not start");
+    // The back end's line stays as it is; the page says the one step that helps.
+    assert.equal(document.getElementById("error-advice").hidden, false);
+    assert.equal(document.getElementById("error-advice").textContent, "Start Tunewright from the game\u2019s folder \u2014 the one that holds portable.txt");
   });
 
   test("a failure after the bootstrap, such as a refused title, ends on the error screen as text", async () => {
