@@ -16,7 +16,9 @@
     return JSON.stringify(value);
   }
 
-  // One change of a value: a mod's settings name the option, other files the dotted key.
+  // One change of a value: a mod's settings name the option, other files the dotted key. A value
+  // whose two sides read the same (100 and 100.0 in the file) is no change to the player, and its
+  // row is dropped by the caller.
   function valueRow(change) {
     return {
       kind: "value",
@@ -53,7 +55,13 @@
     // only when the list changes without switching anybody (its order).
     const repeatsSwitches = (change) =>
       review.kind === "mods_list" && switches.length > 0 && change.key === "enabled_mods";
-    const rows = [...switches, ...listOf(review.changes).filter((change) => !repeatsSwitches(change)).map(valueRow)];
+    const rows = [
+      ...switches,
+      ...listOf(review.changes)
+        .filter((change) => !repeatsSwitches(change))
+        .map(valueRow)
+        .filter((row) => row.before !== row.after),
+    ];
     return {
       file: String(review.file),
       kind: review.kind,

@@ -21,11 +21,13 @@ const file = (extra) => ({
 });
 
 describe("a value as a row shows it", () => {
-  // A change from the value to the value, for its text on both sides of the row.
+  // A change from the value to another and back, for its text on both sides of the row.
+  const OTHER = Object.freeze(["another value"]);
   const textOf = (value) => {
-    const [row] = reviewGroups([file({ changes: [{ key: "k", before: value, after: value, source: "answer" }] })])[0].rows;
-    assert.equal(row.after, row.before);
-    return row.before;
+    const [from] = reviewGroups([file({ changes: [{ key: "k", before: value, after: OTHER, source: "answer" }] })])[0].rows;
+    const [to] = reviewGroups([file({ changes: [{ key: "k", before: OTHER, after: value, source: "answer" }] })])[0].rows;
+    assert.equal(to.after, from.before);
+    return from.before;
   };
   const cases = [
     ["a text is quoted", "Original", '"Original"'],
@@ -39,6 +41,25 @@ describe("a value as a row shows it", () => {
   ];
   for (const [name, value, expected] of cases) {
     test(name, () => assert.equal(textOf(value), expected));
+  }
+});
+
+// The back end may tell a whole number written as 100.0 from 100; read as the page reads them they
+// are one value, and a player sees no change in "100 → 100".
+describe("a value that reads the same on both sides is no change", () => {
+  const cases = [
+    ["equal numbers", 100, 100, 0],
+    ["equal texts", "On", "On", 0],
+    ["equal lists", [1, "a"], [1, "a"], 0],
+    ["a number and the same number as text are two values", 100, "100", 1],
+    ["a value set where there was none", undefined, 100, 1],
+  ];
+  for (const [name, before, after, rows] of cases) {
+    test(name, () => {
+      const [group] = reviewGroups([file({ changes: [{ key: "storage.health_icon_scale", option: "health_icon_scale", before, after, source: "reset" }] })]);
+      assert.equal(group.rows.length, rows);
+      assert.equal(group.unchanged, rows === 0);
+    });
   }
 });
 
