@@ -47,12 +47,17 @@ def expect_invalid(what, schema, document, path):
 
 demo = root / "examples/demo-game/quickforge"
 fixtures = root / "tests/core/lint/fixtures"
-wizards = [demo / "wizard.toml", *sorted((fixtures / "wizards").glob("*.toml"))]
+# Keys the format does not have: the loader passes over them and the pack checker names them; the
+# editor's schema refuses them where they stand.
+misspelt = fixtures / "wizards/misspelt_keys.toml"
+wizards = [demo / "wizard.toml",
+           *sorted(p for p in (fixtures / "wizards").glob("*.toml") if p != misspelt)]
 catalogues = [demo / "keybind_actions.json", *sorted((fixtures / "catalogues").glob("*.json"))]
 for path in wizards:
     expect_valid(path.relative_to(root), wizard_schema, load(path))
 for path in catalogues:
     expect_valid(path.relative_to(root), catalogue_schema, load(path))
+expect_invalid(misspelt.relative_to(root), wizard_schema, load(misspelt), ["steps", 0, "options", 0])
 
 # Each broken wizard is the demo's with one change, named by what it gets wrong; the change
 # returns the place the schema must point at.

@@ -1,5 +1,8 @@
 #include "core/lint/lint_context.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 #include <toml++/toml.h>
 
 #include "core/wizard/apply_outputs.hpp"
@@ -13,6 +16,54 @@ std::string written_key(const WriteOp& op) {
         key += (key.empty() ? "" : ".") + piece;
     }
     return key;
+}
+
+namespace {
+
+std::string folded(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// Edits from one text to the other, a swap of two neighbours counting as one; case and "-" for
+// "_" count as none, since that is how keys are most often misspelt.
+std::size_t distance(std::string_view first, std::string_view second) {
+    const std::string a = folded(first);
+    const std::string b = folded(second);
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> closest_name(std::string_view key, const std::vector<std::string>& known) {
+    std::optional<std::string> best;
+    std::size_t best_distance = 0;
+    for (const std::string& candidate : known) {
+        const std::size_t d = distance(key, candidate);
+        if (!best || d < best_distance) {
+            best = candidate;
+            best_distance = d;
+        }
+    }
+    if (!best || best_distance > std::max<std::size_t>(1, best->size() / 3)) {
+        return std::nullopt;
+    }
+    return best;
 }
 
 namespace {
@@ -61,6 +112,12 @@ WizardPlaces::WizardPlaces(std::string_view text)
     : parsed_(std::make_unique<const Parsed>(Parsed{toml::parse(text)})) {}
 
 WizardPlaces::~WizardPlaces() = default;
+
+TextPosition WizardPlaces::meta_key(std::string_view key) const {
+    const toml::table* meta =
+        parsed_->result ? parsed_->result.table().get_as<toml::table>("meta") : nullptr;
+    return key_in(meta, key, of(meta));
+}
 
 TextPosition WizardPlaces::step(std::size_t s) const {
     return of(parsed_->step_table(s));
@@ -111,10 +168,13 @@ std::string LintContext::option_context(std::size_t s, std::size_t o) const {
     return step_context(s) + ", option " + in_quotes(option(s, o).id);
 }
 
-TextPosition LintContext::write_place(std::size_t s, std::size_t o, std::size_t w) const {
+bool LintContext::from_output(std::size_t s, std::size_t o, std::size_t w) const {
     const auto& own = raw_.steps[s].options[o].writes;
-    const std::size_t own_count = own ? own->size() : 0;
-    return w < own_count ? places_.write(s, o, w) : places_.step_key(s, "output");
+    return w >= (own ? own->size() : 0);
+}
+
+TextPosition LintContext::write_place(std::size_t s, std::size_t o, std::size_t w) const {
+    return from_output(s, o, w) ? places_.step_key(s, "output") : places_.write(s, o, w);
 }
 
 void LintContext::error(std::size_t s, std::optional<std::size_t> o, TextPosition place,
@@ -129,6 +189,10 @@ void LintContext::warning(std::size_t s, std::optional<std::size_t> o, TextPosit
 
 void LintContext::wizard_error(std::string message) {
     add(LintSeverity::error, std::nullopt, std::nullopt, {}, std::move(message));
+}
+
+void LintContext::wizard_warning(TextPosition place, std::string message) {
+    add(LintSeverity::warning, std::nullopt, std::nullopt, place, std::move(message));
 }
 
 void LintContext::add(LintSeverity severity, std::optional<std::size_t> s,

@@ -25,6 +25,9 @@ namespace tunewright::lint {
 
 // The key a write sets, as the writer walks it (written_key_path), as one dotted text.
 std::string written_key(const WriteOp& op);
+// The name among `known` nearest to `given`, when it is near enough to be the one meant (a few
+// letters changed, added, left out or swapped; case and "-" for "_" count as none).
+std::optional<std::string> closest_name(std::string_view given, const std::vector<std::string>& known);
 
 // Where things stand in wizard.toml. The loaded records keep no places, so the text is parsed
 // once more for them; the loader has accepted it, so it parses. A place that cannot be found
@@ -36,6 +39,7 @@ public:
     WizardPlaces(const WizardPlaces&) = delete;
     WizardPlaces& operator=(const WizardPlaces&) = delete;
 
+    TextPosition meta_key(std::string_view key) const;
     TextPosition step(std::size_t s) const;
     TextPosition option(std::size_t s, std::size_t o) const;
     TextPosition step_key(std::size_t s, std::string_view key) const;
@@ -75,6 +79,8 @@ public:
     // Where a card's w-th write stands: the card's own writes come first, then the one the
     // step's output shorthand adds, which stands at the step's output key.
     TextPosition write_place(std::size_t s, std::size_t o, std::size_t w) const;
+    // Whether a card's w-th write is the one the step's output shorthand adds.
+    bool from_output(std::size_t s, std::size_t o, std::size_t w) const;
 
     void error(std::size_t s, std::optional<std::size_t> o, TextPosition place,
                std::string message);
@@ -82,6 +88,8 @@ public:
                  std::string message);
     // A finding of the whole wizard: no step, no option, no place.
     void wizard_error(std::string message);
+    // A finding at a place outside the steps (the top level, [meta]): no step, no option.
+    void wizard_warning(TextPosition place, std::string message);
 
     // The findings in the order they were made.
     std::vector<LintFinding> take_findings() { return std::move(findings_); }

@@ -137,9 +137,17 @@ void check_visibility(LintContext& context) {
                                     ".");
             }
         }
-        if (const auto answers =
-                answers_hiding_every_option(steps, s, visibility, context.order(), hiding_budget)) {
-            report_all_hidden(context, s, *answers, preset);
+        const HidingCheck hiding =
+            answers_hiding_every_option(steps, s, visibility, context.order(), hiding_budget);
+        if (hiding.answers) {
+            report_all_hidden(context, s, *hiding.answers, preset);
+        } else if (hiding.unchecked) {
+            context.warning(
+                s, std::nullopt, context.places().step(s),
+                context.step_context(s) +
+                    ": whether every option can be hidden at once was not fully checked, since "
+                    "its options' show_if leave too many combinations of answers open; give one "
+                    "option no show_if, or make sure by hand that some option is always shown.");
         }
     }
     check_presets(context);

@@ -9,6 +9,7 @@
 #include "core/lint/lint_context.hpp"
 #include "core/lint/overlap_checks.hpp"
 #include "core/lint/preview_checks.hpp"
+#include "core/lint/spelling_checks.hpp"
 #include "core/lint/target_checks.hpp"
 #include "core/lint/visibility_checks.hpp"
 #include "core/lint/write_checks.hpp"
@@ -24,6 +25,7 @@ namespace {
 std::vector<LintFinding> run_checks(lint::LintContext& context) {
     const auto& steps = context.wizard().steps;
     lint::WriteTargets targets(context);
+    lint::check_spelling(context);
     for (std::size_t s = 0; s < steps.size(); ++s) {
         for (std::size_t o = 0; o < steps[s].options.size(); ++o) {
             lint::check_card_preview(context, s, o);

@@ -464,16 +464,14 @@ private:
 
 }  // namespace
 
-std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>& steps,
-                                                         std::size_t step_index,
-                                                         const Visibility& visibility,
-                                                         const StepOrder& order,
-                                                         std::size_t& budget) {
+HidingCheck answers_hiding_every_option(const std::vector<Step>& steps, std::size_t step_index,
+                                        const Visibility& visibility, const StepOrder& order,
+                                        std::size_t& budget) {
     const Step& step = steps[step_index];
     std::vector<Requirement> conditions;
     for (const WizardOption& option : step.options) {
         if (without_condition(option.show_if)) {
-            return std::nullopt;  // always on the step
+            return {};  // always on the step
         }
         conditions.push_back(requirement_of(option.show_if));
     }
@@ -493,7 +491,6 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
             }
         }
     }
-    std::size_t combinations = 1;
     for (const std::string& name : names) {
         std::vector<std::optional<std::string>> full;
         const auto held = visibility.possible.find(name);
@@ -538,19 +535,11 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
             }
         }
         if (reduced.empty()) {
-            return std::nullopt;
+            return {};
         }
-        if (combinations * entries > kMaxHidingTests / reduced.size()) {
-            return std::nullopt;
-        }
-        combinations *= reduced.size();
         candidates.push_back(std::move(reduced));
     }
     const Settled settled(steps, order, names, candidates);
-    const std::size_t tests = entries + settled.tests();
-    if (tests > 0 && (combinations > kMaxHidingTests / tests || combinations > budget / tests)) {
-        return std::nullopt;
-    }
 
     std::vector<std::size_t> file_order(names.size());
     for (std::size_t n = 0; n < names.size(); ++n) {
@@ -580,24 +569,64 @@ std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>
         }
     }
 
-    std::vector<std::size_t> pick(names.size(), 0);
-    for (std::size_t round = 0; round < combinations; ++round) {
-        budget -= entries;
-        const auto hidden = [&](const auto& card) {
-            return std::any_of(card.begin(), card.end(),
-                               [&](const auto& entry) { return entry.second[pick[entry.first]]; });
-        };
-        if (std::all_of(hides.begin(), hides.end(), hidden)) {
-            budget -= settled.tests();
-            if (!settled.rules_out(pick)) {
-                return settled.answers(names, pick, file_order);
-            }
-        }
-        for (std::size_t n = 0; n < names.size() && ++pick[n] == candidates[n].size(); ++n) {
-            pick[n] = 0;
+    // Whether an entry can fail at all, whatever its named step's answer.
+    std::vector<std::vector<bool>> can_fail;
+    for (const auto& card : hides) {
+        auto& flags = can_fail.emplace_back();
+        for (const auto& [n, fails] : card) {
+            flags.push_back(std::find(fails.begin(), fails.end(), true) != fails.end());
         }
     }
-    return std::nullopt;
+    // With the first `depth` named steps picked: whether every card can still be hidden, by an
+    // entry of a picked step that fails or one of a step still to pick that can.
+    const auto all_can_hide = [&](const std::vector<std::size_t>& pick, std::size_t depth) {
+        for (std::size_t c = 0; c < hides.size(); ++c) {
+            bool can = false;
+            for (std::size_t e = 0; e < hides[c].size() && !can; ++e) {
+                const auto& [n, fails] = hides[c][e];
+                can = n < depth ? fails[pick[n]] : can_fail[c][e];
+            }
+            if (!can) {
+                return false;
+            }
+        }
+        return true;
+    };
+
+    // Depth first over the named steps' candidates, a branch dropped as soon as some card can no
+    // longer be hidden: a card's condition names few steps, so most branches end early. Each
+    // branch tried costs the entries it tests, and a sample that hides every card the settled
+    // cards' tests; the search stops when the bound or the wizard's budget is spent.
+    const std::size_t limit = std::min(kMaxHidingTests, budget);
+    std::size_t spent = 0;
+    std::vector<std::size_t> pick(names.size(), 0);
+    std::size_t depth = 0;
+    while (true) {
+        spent += std::max<std::size_t>(1, entries);
+        if (spent > limit) {
+            budget -= std::min(budget, spent);
+            return HidingCheck{.unchecked = true};
+        }
+        if (all_can_hide(pick, depth)) {
+            if (depth < names.size()) {
+                pick[depth++] = 0;
+                continue;
+            }
+            spent += settled.tests();
+            if (!settled.rules_out(pick)) {
+                budget -= std::min(budget, spent);
+                return HidingCheck{.answers = settled.answers(names, pick, file_order)};
+            }
+        }
+        // The next branch: the deepest picked step's next candidate, or back up a step.
+        while (depth > 0 && ++pick[depth - 1] == candidates[depth - 1].size()) {
+            pick[--depth] = 0;
+        }
+        if (depth == 0) {
+            budget -= std::min(budget, spent);
+            return {};
+        }
+    }
 }
 
 bool shown_whenever(const Step& step, const Requirement& requirement) {

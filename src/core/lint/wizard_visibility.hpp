@@ -59,13 +59,13 @@ std::optional<Blocker> find_blocker(const std::optional<ShowIf>& step_show_if,
                                     const PossibleAnswers& possible);
 
 // Answers under which a shown step shows no card: step id → its answer, nothing for a step
-// without one. Only the steps the options' conditions name are listed. Nothing when no such
-// answers exist among those the steps can hold, or when trying them all could take more than
-// kMaxHidingTests tests of one condition entry (combinations times the entries of the step's
-// cards, and of the cards of the named steps' answers that can rule a combination out) or more
-// than what is left of `budget`: a step that large is left unchecked rather than checked
-// slowly. The tests made are taken from `budget`, which one check of a wizard shares among its
-// steps, so that many large steps cannot add up to a long wait either.
+// without one. Only the steps the options' conditions name are listed. The answers are searched
+// step by step over those the named steps can hold, a branch dropped as soon as some card can no
+// longer be hidden, so a search ends early unless the cards' conditions leave many combinations
+// open. Each branch costs the condition entries it tests; a step whose search would take more
+// than kMaxHidingTests tests, or more than what is left of `budget`, is reported unchecked
+// rather than checked slowly. The tests made are taken from `budget`, which one check of a wizard
+// shares among its steps, so that many large steps cannot add up to a long wait either.
 // Each named step's answer is taken as free of the others' here, except that answers the page
 // cannot hold together because of a card that names only its own step and earlier ones are
 // ruled out (see the source for why that is safe). Presets break that freedom too: a card that
@@ -93,12 +93,15 @@ private:
     std::map<std::string, Place> places_;
 };
 
+struct HidingCheck {
+    std::optional<SampleAnswers> answers;  // found: the answers that hide every card
+    bool unchecked = false;                // the search reached its bound before it ended
+};
+
 // `order` is the order of `steps`.
-std::optional<SampleAnswers> answers_hiding_every_option(const std::vector<Step>& steps,
-                                                         std::size_t step_index,
-                                                         const Visibility& visibility,
-                                                         const StepOrder& order,
-                                                         std::size_t& budget);
+HidingCheck answers_hiding_every_option(const std::vector<Step>& steps, std::size_t step_index,
+                                        const Visibility& visibility, const StepOrder& order,
+                                        std::size_t& budget);
 
 // Whether `step` is shown whenever the requirement holds.
 bool shown_whenever(const Step& step, const Requirement& requirement);

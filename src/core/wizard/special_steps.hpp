@@ -14,4 +14,9 @@ inline constexpr std::string_view kHudLayoutStepId = "hud_layout";
 inline constexpr std::string_view kHudLayoutOriginalOptionId = "original";
 inline constexpr std::string_view kHudScaleExpandedOptionId = "expanded";
 
+// The framing the page uses when [meta] names none (previews.js): the step where the screen
+// shape is chosen and its card for a wide screen.
+inline constexpr std::string_view kDefaultLetterboxStepId = "aspect_ratio";
+inline constexpr std::string_view kDefaultLetterboxOptionId = "widescreen";
+
 }  // namespace tunewright

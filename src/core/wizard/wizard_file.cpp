@@ -1,5 +1,6 @@
 #include "core/wizard/wizard_file.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/base/json.hpp"
@@ -54,12 +55,50 @@ std::string describe(const toml::node& node) {
 }
 
 // Reads the keys of one TOML table into a record, with the table's key path for messages.
+//
+// It also notes each key it is asked for: the keys it was asked for are the ones the format knows
+// in that table, so report_unknown() finds the others without a second list that could drift.
 class TableReader {
 public:
-    TableReader(const toml::table& table, std::string path) : table_(table), path_(std::move(path)) {}
+    TableReader(const toml::table& table, std::string path, std::string name = "",
+                std::vector<std::size_t> indices = {}, std::vector<UnknownKey>* unknown = nullptr)
+        : table_(table),
+          path_(std::move(path)),
+          name_(std::move(name)),
+          indices_(std::move(indices)),
+          unknown_(unknown) {}
+
+    // A reader of a table inside this one, noting its unknown keys where this one does.
+    TableReader inner(const toml::table& table, std::string_view key,
+                      std::optional<std::size_t> index = std::nullopt) const {
+        std::vector<std::size_t> indices = indices_;
+        if (index) {
+            indices.push_back(*index);
+        }
+        const std::string path =
+            index ? key_path(std::string(key) + "[" + std::to_string(*index) + "]") : key_path(key);
+        return TableReader(table, path, std::string(key), std::move(indices), unknown_);
+    }
+
+    // Once every key of the table has been read: the keys nobody asked for.
+    void report_unknown() const {
+        if (unknown_ == nullptr) {
+            return;
+        }
+        for (const auto& [key, node] : table_) {
+            const std::string name(key.str());
+            if (std::find(asked_.begin(), asked_.end(), name) == asked_.end()) {
+                unknown_->push_back(UnknownKey{.key = name,
+                                               .table = name_,
+                                               .indices = indices_,
+                                               .known = asked_,
+                                               .place = start_of(key.source())});
+            }
+        }
+    }
 
     Result<void> string(std::string_view key, std::string& out) const {
-        const toml::node* node = table_.get(key);
+        const toml::node* node = get(key);
         if (node == nullptr) {
             return missing(key);
         }
@@ -67,7 +106,7 @@ public:
     }
 
     Result<void> optional_string(std::string_view key, std::optional<std::string>& out) const {
-        const toml::node* node = table_.get(key);
+        const toml::node* node = get(key);
         if (node == nullptr) {
             return {};
         }
@@ -80,7 +119,7 @@ public:
     }
 
     Result<void> optional_unsigned(std::string_view key, std::optional<std::uint64_t>& out) const {
-        const toml::node* node = table_.get(key);
+        const toml::node* node = get(key);
         if (node == nullptr) {
             return {};
         }
@@ -96,7 +135,7 @@ public:
     }
 
     Result<void> optional_number(std::string_view key, std::optional<double>& out) const {
-        const toml::node* node = table_.get(key);
+        const toml::node* node = get(key);
         if (node == nullptr) {
             return {};
         }
@@ -112,7 +151,7 @@ public:
 
     Result<void> optional_strings(std::string_view key,
                                   std::optional<std::vector<std::string>>& out) const {
-        const toml::node* node = table_.get(key);
+        const toml::node* node = get(key);
         if (node == nullptr) {
             return {};
         }
@@ -136,7 +175,7 @@ public:
 
     // A sub-table, given either inline or as a table of its own.
     Result<const toml::table*> optional_table(std::string_view key) const {
-        const toml::node* node = table_.get(key);
+        const toml::node* node = get(key);
         if (node == nullptr) {
             return nullptr;
         }
@@ -150,7 +189,7 @@ public:
     // An array of tables; each entry is handed to `read` with its own key path.
     template <class T, class Read>
     Result<void> tables(std::string_view key, std::optional<std::vector<T>>& out, Read read) const {
-        const toml::node* node = table_.get(key);
+        const toml::node* node = get(key);
         if (node == nullptr) {
             return {};
         }
@@ -167,9 +206,11 @@ public:
                 return wrong(element, element_key, "invalid type", "a table");
             }
             T value{};
-            if (auto ok = read(TableReader(*table, key_path(element_key)), value); !ok) {
+            const TableReader reader = inner(*table, key, i);
+            if (auto ok = read(reader, value); !ok) {
                 return ok;
             }
+            reader.report_unknown();
             values.push_back(std::move(value));
         }
         out = std::move(values);
@@ -194,6 +235,13 @@ public:
     const toml::table& table() const { return table_; }
 
 private:
+    const toml::node* get(std::string_view key) const {
+        if (std::find(asked_.begin(), asked_.end(), key) == asked_.end()) {
+            asked_.emplace_back(key);
+        }
+        return table_.get(key);
+    }
+
     Result<void> read_string(const toml::node& node, std::string_view key, std::string& out) const {
         const auto* text = node.as_string();
         if (text == nullptr) {
@@ -205,6 +253,10 @@ private:
 
     const toml::table& table_;
     std::string path_;
+    std::string name_;
+    std::vector<std::size_t> indices_;
+    std::vector<UnknownKey>* unknown_;
+    mutable std::vector<std::string> asked_;
 };
 
 Result<void> read_write_op(const TableReader& reader, WriteOp& op) {
@@ -262,10 +314,11 @@ Result<void> read_step(const TableReader& reader, RawStep& step) {
     auto output = reader.optional_table("output");
     if (!output) return fail(output.error());
     if (*output != nullptr) {
-        const TableReader sugar(**output, reader.key_path("output"));
+        const TableReader sugar = reader.inner(**output, "output");
         OutputSugar value;
         if (auto ok = sugar.string("file", value.file); !ok) return ok;
         if (auto ok = sugar.string("path", value.path); !ok) return ok;
+        sugar.report_unknown();
         step.output = std::move(value);
     }
     return read_show_if(reader, step.show_if);
@@ -282,8 +335,8 @@ Result<RawWizard> read_wizard_toml(std::string_view text) {
         const toml::parse_error& error = parsed.error();
         return fail(std::string(error.description()) + position_suffix(start_of(error.source())));
     }
-    const TableReader root(parsed.table(), "");
     RawWizard wizard;
+    const TableReader root(parsed.table(), "", "", {}, &wizard.unknown_keys);
 
     auto meta_table = root.optional_table("meta");
     if (!meta_table) return fail(meta_table.error());
@@ -291,7 +344,7 @@ Result<RawWizard> read_wizard_toml(std::string_view text) {
         // The root table has no place of its own: point at the start of the file.
         return fail("missing field `meta`" + position_suffix({1, 1}));
     }
-    const TableReader meta(**meta_table, "meta");
+    const TableReader meta = root.inner(**meta_table, "meta");
     if (auto ok = meta.optional_string("title", wizard.meta.title); !ok) return fail(ok.error());
     std::optional<std::uint64_t> fade;
     if (auto ok = meta.optional_unsigned("preview_fade_in_ms", fade); !ok) return fail(ok.error());
@@ -309,6 +362,8 @@ Result<RawWizard> read_wizard_toml(std::string_view text) {
     std::optional<std::vector<RawStep>> steps;
     if (auto ok = root.tables("steps", steps, read_step); !ok) return fail(ok.error());
     wizard.steps = steps.value_or(std::vector<RawStep>{});
+    meta.report_unknown();
+    root.report_unknown();
     return wizard;
 }
 

@@ -10,6 +10,7 @@
 #include <toml++/toml.h>
 
 #include "core/base/result.hpp"
+#include "core/base/text_position.hpp"
 #include "core/wizard/write_op.hpp"
 
 namespace tunewright {
@@ -53,9 +54,20 @@ struct RawStep {
     std::optional<toml::table> show_if;
 };
 
+// A key wizard.toml gives where the format has none (a typo such as `show-if`): the loader reads
+// the wizard as if it were not there, and the pack checker reports it.
+struct UnknownKey {
+    std::string key;
+    std::string table;                 // "" (the top level), "meta", "steps", "options", "writes" or "output"
+    std::vector<std::size_t> indices;  // the step's, the option's and the write's, as deep as the table
+    std::vector<std::string> known;    // the keys the format has in that table
+    TextPosition place;
+};
+
 struct RawWizard {
     RawMeta meta;
     std::vector<RawStep> steps;
+    std::vector<UnknownKey> unknown_keys;  // in the order of their tables, each table's by key
 };
 
 // Parses wizard.toml. The error is the first problem, located by line and column and naming the

@@ -20,7 +20,8 @@ const fs::path kFixtures = LINT_FIXTURES_DIR;
 // A game folder with the pack's wizard (and key catalogue, when given) in quickforge/, and the
 // preview files the fixtures name: a picture, a clip, a text file, a folder named like a picture,
 // a link to itself named like a picture, three of the four pictures of step hud_scale, and every
-// file of fixtures/media in assets/media/; the demo's installed mods, and a text file notes.txt.
+// file of fixtures/media in assets/media/; the demo's installed mods, a text file notes.txt and a
+// game's own settings file settings/game.json.
 class Pack {
 public:
     explicit Pack(std::string_view wizard_text, std::optional<std::string> catalogue_text = {}) {
@@ -39,6 +40,7 @@ public:
         fs::copy(kFixtures / "media", game_ / "quickforge/assets/media");
         fs::copy(fs::path(DEMO_GAME_DIR) / "mods", game_ / "mods");
         game_.write("notes.txt", "Notes, not JSON.\n");
+        game_.write("settings/game.json", R"({"quality": "high", "tags": ["hud"]})");
         fs::create_directories(game_ / "quickforge/assets/folder.png");
         fs::create_symlink("loop.jpg", game_ / "quickforge/assets/loop.jpg");
     }
@@ -121,6 +123,11 @@ const std::string kNotPlayed =
 const std::string kFailsThere = "; a Save with this card fails there: \"";
 const std::string kOwnChanged = ": the Save would change it rather than a setting of the game.";
 
+const std::string kIgnored = ", so the wizard is read as if it were not there; ";
+const std::string kOutputNumber =
+    "; a step's output writes each option's id as text, so in place of the output give each "
+    "option of the step a write of its own, here ";
+
 const std::string kSameWrites = " writes, so choosing between them changes nothing.";
 
 const Case kCases[] = {
@@ -190,6 +197,37 @@ const Case kCases[] = {
         {W, "misc", "no_option", {31, 11}, "Step \"misc\", option \"no_option\": writes path \"storage.\" to mod_config/kvtr_cheats.json, which names no option of the mod, so it does nothing."},
         {E, "misc", "text_option", {37, 11}, "Step \"misc\", option \"text_option\": writes 5 to \"string_option\" in mod_config/kvtr_first_person_default.json, but the option holds text."},
         {W, "misc", "mods_set", {43, 11}, "Step \"misc\", option \"mods_set\": the write to mods.json does nothing: that file takes only list edits (add, remove) of enabled_mods."},
+    }},
+    // Keys the format does not have, each with the nearest one it takes, or the list of them.
+    {"misspelt_keys.toml", nullptr, {
+        {W, nullptr, nullptr, {4, 1}, "[meta] has no key `preview_letterbox_step`" + kIgnored + "did you mean `preview_letterbox_step_id`?"},
+        {W, "look", nullptr, {9, 1}, "Step \"look\" has no key `show-if`" + kIgnored + "did you mean `show_if`?"},
+        {W, "look", "plain", {15, 1}, "Step \"look\", option \"plain\" has no key `descripton`" + kIgnored + "did you mean `description`?"},
+        {W, "look", "plain", {17, 1}, "Step \"look\", option \"plain\" has no key `write`" + kIgnored + "did you mean `writes`?"},
+        {W, "look", "fancy", {23, 87}, "Step \"look\", option \"fancy\", write 1 has no key `tpye`" + kIgnored + "did you mean `type`?"},
+        {W, "look", "fancy", {23, 104}, "Step \"look\", option \"fancy\", write 1 has no key `colour`" + kIgnored + "remove it, or use one of the keys it takes: `file`, `path`, `value`, `type`, `add` and `remove`."},
+        {W, "look", nullptr, {25, 9}, "Step \"look\" has no key `option`" + kIgnored + "did you mean `options`?"},
+        {W, "size", nullptr, {34, 82}, "Step \"size\": its output has no key `tpye`" + kIgnored + "remove it, or use one of the keys it takes: `file` and `path`."},
+        {W, nullptr, nullptr, {46, 3}, "The top level of wizard.toml has no key `step`" + kIgnored + "did you mean `steps`?"},
+    }},
+    {"framing.toml", nullptr, {
+        {W, nullptr, nullptr, {4, 1}, "[meta]: preview_letterbox_step_id \"aspect\" names no step, so the previews never follow the screen shape the player chooses; name the step where it is chosen, or remove the key."},
+        {W, "HUD_Scale", nullptr, {22, 1}, "Step \"HUD_Scale\": only a step whose id is exactly \"hud_scale\" shows the pack's own HUD pictures in place of its cards' images, so this one shows its cards' images; write the id \"hud_scale\" for the HUD pictures, or an id that differs by more than case for the cards' own."},
+    }},
+    {"framing_option.toml", nullptr, {
+        {W, nullptr, nullptr, {4, 1}, "[meta]: preview_letterbox_option_id \"wide_screen\" is no option of step \"aspect_ratio\", so no answer frames the previews 16:9; give preview_letterbox_option_id the id of its card for a wide screen (did you mean \"widescreen\"?)."},
+    }},
+    // Writes the Save carries out otherwise than they read; and the advice for a step's output,
+    // which takes no type.
+    {"changing_values.toml", nullptr, {
+        {W, "values", "bool_yes", {14, 11}, "Step \"values\", option \"bool_yes\": value \"yes\" of type \"bool\" does not read as a boolean, so the Save writes it as text; write true, false, On, Off, on or off, or leave type out to write text."},
+        {W, "values", "number_words", {20, 11}, "Step \"values\", option \"number_words\": value \"large\" of type \"number\" does not read as a number, so the Save writes it as text; write a number such as 90 or 0.5, or leave type out to write text."},
+        {W, "values", "value_and_add", {26, 11}, "Step \"values\", option \"value_and_add\": the write gives value \"x\" beside add or remove; a list edit writes no value, so it is dropped: give the value a write of its own."},
+        {W, "values", "mod_typo", {32, 11}, "Step \"values\", option \"mod_typo\": adds \"kvtr_chets\" to enabled_mods in mods.json, but no mod of the pack has that id, so the Save drops it; did you mean \"kvtr_cheats\"?"},
+        {W, "values", "mod_unknown", {38, 11}, "Step \"values\", option \"mod_unknown\": removes \"someone_elses_mod\" from enabled_mods in mods.json, but no mod of the pack has that id, so the Save drops it; name a mod by the id of its file in mods/ (<id>.nrm)."},
+        {W, "values", "list_on_text", {44, 11}, "Step \"values\", option \"list_on_text\": edits \"quality\" in settings/game.json as a list, but the file holds \"high\" there, which the Save replaces with a list of the added texts; write the key with value instead, or point the edit at a list."},
+        {E, "fov", "90", {62, 1}, "Step \"fov\", option \"90\": writes the text \"90\" to " + kFov + ", but the option is a number" + kOutputNumber + "value = \"90\" with type = \"number\"."},
+        {E, "fov", "100", {62, 1}, "Step \"fov\", option \"100\": writes the text \"100\" to " + kFov + ", but the option is a number" + kOutputNumber + "value = \"100\" with type = \"number\"."},
     }},
     {"no_start.toml", nullptr, {
         {E, nullptr, nullptr, {0, 0}, "No step is shown before the first answer, so the wizard cannot start."},
@@ -391,97 +429,123 @@ TEST(LintWizard, ACatalogueThatCannotBeReadIsOneErrorAtTheReadersPlace) {
               pack.catalogue().string() + ": expected value at line 1 column 28");
 }
 
-// The check for a step whose every card can be hidden tries answer combinations; past a bound it
-// leaves the step unchecked rather than keep a large wizard busy.
-TEST(LintWizard, HidingCardsIsCheckedUpToABoundOfCombinations) {
-    // Steps s0, s1, ... with two plain cards each, then a step whose two cards both need every
-    // earlier step answered "a": any "b" hides both. Each earlier step doubles the combinations.
-    const auto wizard = [](int earlier) {
-        std::string text = "[meta]\ntitle = \"Many\"\n";
-        const auto step = [&](const std::string& id, const std::string& show_if) {
-            text += "\n[[steps]]\nid = \"" + id + "\"\nquestion = \"?\"\n" +
-                    "output = { file = \"s.json\", path = \"" + id + "\" }\n";
-            for (const char* option : {"a", "b"}) {
-                text += "[[steps.options]]\nid = \"" + std::string(option) +
-                        "\"\nlabel = \"x\"\nimage = \"\"\n" + show_if;
-            }
-        };
-        std::string all_a;
-        for (int i = 0; i < earlier; ++i) {
-            step("s" + std::to_string(i), "");
-            all_a += (i ? ", " : "") + std::string("s") + std::to_string(i) + " = \"a\"";
+// A wizard of steps in file order, each writing its id to s.json, its cards named a, b, c, ... and
+// each with the show_if given ("" for none).
+std::string wizard_of(const std::vector<std::pair<std::string, std::vector<std::string>>>& steps) {
+    std::string text = "[meta]\ntitle = \"Many\"\n";
+    for (const auto& [id, cards] : steps) {
+        text += "\n[[steps]]\nid = \"" + id + "\"\nquestion = \"?\"\n" +
+                "output = { file = \"s.json\", path = \"" + id + "\" }\n";
+        for (std::size_t c = 0; c < cards.size(); ++c) {
+            text += "[[steps.options]]\nid = \"" + std::string(1, static_cast<char>('a' + c)) +
+                    "\"\nlabel = \"x\"\nimage = \"\"\n" +
+                    (cards[c].empty() ? "" : "show_if = { " + cards[c] + " }\n");
         }
-        step("last", "show_if = { " + all_a + " }\n");
-        return text;
-    };
-    const auto hiding_errors = [](const std::string& text) {
-        const Pack pack(text);
-        const auto findings = lint_wizard(pack.env());
-        if (!findings) {
-            ADD_FAILURE() << "the wizard does not load";
-            return std::ptrdiff_t{-1};
-        }
-        return std::count_if(findings->begin(), findings->end(), [](const LintFinding& finding) {
-            return finding.message.find("every option can be hidden") != std::string::npos;
-        });
-    };
-    // Combinations times the entries of the last step's conditions, against kMaxHidingTests.
-    static_assert(kMaxHidingTests == 1 << 22);
-    EXPECT_EQ(hiding_errors(wizard(3)), 1);   // 2^3 × 6
-    EXPECT_EQ(hiding_errors(wizard(16)), 1);  // 2^16 × 32 = 2^21, within
-    EXPECT_EQ(hiding_errors(wizard(17)), 0);  // 2^17 × 34, past it
+    }
+    return text;
 }
 
-// The tests of all steps together are bounded too: a wizard of many large steps checks them in
-// file order until the wizard's share is spent, and leaves the rest unchecked.
-TEST(LintWizard, HidingCardsIsCheckedUpToABoundForTheWholeWizard) {
-    // Steps s0 to s15 with cards a and b; then `full` steps whose two cards need s0 answered a
-    // and b respectively, and every other s answered either: never all hidden, but only trying
-    // all 2^16 answers shows it, 2^16 × 32 entry tests each; then one step whose cards both need
-    // s0 answered a, hidden by s0 = b.
-    const auto wizard = [](int full) {
-        std::string text = "[meta]\ntitle = \"Many\"\n";
-        std::string others;
-        for (int i = 1; i < 16; ++i) {
-            others += ", s" + std::to_string(i) + " = [\"a\", \"b\"]";
+// By step: the messages of the hiding check, "error" when every card can be hidden at once,
+// "unchecked" when the check reached its bound.
+std::vector<std::string> hiding_findings(const std::string& text) {
+    const Pack pack(text);
+    const auto findings = lint_wizard(pack.env());
+    if (!findings) {
+        return {"(the wizard does not load)"};
+    }
+    std::vector<std::string> found;
+    for (const LintFinding& finding : *findings) {
+        if (finding.message.find("every option can be hidden at once, for instance") !=
+            std::string::npos) {
+            found.push_back(finding.step.value_or("-") + " error");
+        } else if (finding.message.find("not fully checked") != std::string::npos) {
+            found.push_back(finding.step.value_or("-") + " unchecked");
         }
-        const auto step = [&](const std::string& id, const std::string& show_a,
-                              const std::string& show_b) {
-            text += "\n[[steps]]\nid = \"" + id + "\"\nquestion = \"?\"\n" +
-                    "output = { file = \"s.json\", path = \"" + id + "\" }\n";
-            for (const auto& [option, show_if] : {std::pair{"a", show_a}, std::pair{"b", show_b}}) {
-                text += "[[steps.options]]\nid = \"" + std::string(option) +
-                        "\"\nlabel = \"x\"\nimage = \"\"\n" + show_if;
-            }
-        };
-        for (int i = 0; i < 16; ++i) {
-            step("s" + std::to_string(i), "", "");
+    }
+    return found;
+}
+
+// Steps s0, s1, ... with two plain cards, then a step whose two cards both need every earlier
+// step answered "a": any "b" hides both. The search follows the steps the cards name and drops a
+// branch once a card can no longer be hidden, so it is exact however many steps they name.
+TEST(LintWizard, HidingCardsIsCheckedExactlyOverTheStepsTheCardsName) {
+    const auto wizard = [](int earlier) {
+        std::vector<std::pair<std::string, std::vector<std::string>>> steps;
+        std::string all_a;
+        for (int i = 0; i < earlier; ++i) {
+            steps.push_back({"s" + std::to_string(i), {"", ""}});
+            all_a += (i ? ", " : "") + std::string("s") + std::to_string(i) + " = \"a\"";
         }
-        for (int i = 0; i < full; ++i) {
-            step("full" + std::to_string(i), "show_if = { s0 = \"a\"" + others + " }\n",
-                 "show_if = { s0 = \"b\"" + others + " }\n");
-        }
-        step("last", "show_if = { s0 = \"a\" }\n", "show_if = { s0 = \"a\" }\n");
-        return text;
+        steps.push_back({"last", {all_a, all_a}});
+        return wizard_of(steps);
     };
-    const auto hiding_errors = [](const std::string& text) {
-        const Pack pack(text);
-        const auto findings = lint_wizard(pack.env());
-        std::vector<std::string> steps;
-        if (!findings) {
-            ADD_FAILURE() << "the wizard does not load";
-            return std::vector<std::string>{"(the wizard does not load)"};
-        }
-        for (const LintFinding& finding : *findings) {
-            if (finding.message.find("every option can be hidden") != std::string::npos) {
-                steps.push_back(finding.step.value_or("-"));
-            }
-        }
-        return steps;
-    };
-    static_assert(kMaxHidingTestsPerWizard == 8 * (1 << 16) * 32);
-    EXPECT_EQ(hiding_errors(wizard(7)), std::vector<std::string>{"last"});
-    EXPECT_EQ(hiding_errors(wizard(8)), std::vector<std::string>{});
+    for (const int earlier : {3, 17, 60}) {
+        EXPECT_EQ(hiding_findings(wizard(earlier)), std::vector<std::string>{"last error"})
+            << earlier << " earlier steps";
+    }
+}
+
+// Cards that leave nearly every combination open, and can never all be hidden: e_i needs s_i and
+// t_i answered "a" (hidden unless both are), and the last two need z answered "a" and "b"
+// respectively, which z, always answered one or the other, never hides at once. z is named last,
+// so every combination of the s and t is tried before that shows.
+std::pair<std::string, std::vector<std::string>> open_step(const std::string& id, int pairs) {
+    std::vector<std::string> cards;
+    for (int i = 0; i < pairs; ++i) {
+        const std::string n = std::to_string(i);
+        cards.push_back("s" + n + " = \"a\", t" + n + " = \"a\"");
+    }
+    cards.push_back("z = \"a\"");
+    cards.push_back("z = \"b\"");
+    return {id, cards};
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> plain_steps(int pairs) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> steps;
+    for (int i = 0; i < pairs; ++i) {
+        steps.push_back({"s" + std::to_string(i), {"", ""}});
+        steps.push_back({"t" + std::to_string(i), {"", ""}});
+    }
+    steps.push_back({"z", {"", ""}});
+    return steps;
+}
+
+TEST(LintWizard, AStepBeyondTheBoundIsReportedUnchecked) {
+    auto small = plain_steps(3);
+    small.push_back(open_step("open", 3));
+    EXPECT_EQ(hiding_findings(wizard_of(small)), std::vector<std::string>{});
+
+    auto large = plain_steps(12);
+    large.push_back(open_step("open", 12));
+    const Pack pack(wizard_of(large));
+    const auto findings = lint_wizard(pack.env());
+    ASSERT_TRUE(findings.has_value());
+    EXPECT_EQ(lines_of(*findings, pack),
+              std::vector<std::string>{line_of(
+                  W, "wizard", "open", nullptr, {329, 1},
+                  "Step \"open\": whether every option can be hidden at once was not fully "
+                  "checked, since its options' show_if leave too many combinations of answers "
+                  "open; give one option no show_if, or make sure by hand that some option is "
+                  "always shown.")});
+}
+
+// The searches of all steps share one budget: once large steps have spent it, a later step is
+// reported unchecked too, rather than checked slowly or passed over in silence.
+TEST(LintWizard, StepsPastTheWizardsBudgetAreReportedUnchecked) {
+    static_assert(kMaxHidingTestsPerWizard == 4 * kMaxHidingTests);
+    auto steps = plain_steps(12);
+    for (int i = 0; i < 4; ++i) {
+        steps.push_back(open_step("open" + std::to_string(i), 12));
+    }
+    steps.push_back({"last", {"s0 = \"a\"", "s0 = \"a\""}});
+    EXPECT_EQ(hiding_findings(wizard_of(steps)),
+              (std::vector<std::string>{"open0 unchecked", "open1 unchecked", "open2 unchecked",
+                                        "open3 unchecked", "last unchecked"}));
+
+    steps.erase(steps.end() - 2);
+    EXPECT_EQ(hiding_findings(wizard_of(steps)),
+              (std::vector<std::string>{"open0 unchecked", "open1 unchecked", "open2 unchecked",
+                                        "last error"}));
 }
 
 TEST(LintWizardCommand, RepliesWithTheFindingsAndFlagsErrors) {
