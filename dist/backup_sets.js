@@ -75,10 +75,21 @@
     return count === 1 ? text("restore.files.one") : text("restore.files.many", { count });
   }
 
+  // What a set was made by. A restore's set names the save it undid, found among `sets` (the
+  // list it came with); one whose undone save is no longer kept says only that it undid one.
+  function whatOf(set, sets, timeZone) {
+    const command = set && set.command;
+    const undid = set && typeof set.restores === "string" ? set.restores : null;
+    if (command !== "restore_backup" || undid === null) return commandName(command);
+    const undone = (Array.isArray(sets) ? sets : []).find((other) => other && other.id === undid);
+    if (!undone) return text("restore.commands.undoOfEarlier");
+    return text("restore.commands.undoOf", { what: commandName(undone.command), when: setTimeText(undone.created, timeZone) });
+  }
+
   // Everything the list shows of one set: its parts, the line without the outcome (`line`) and
   // the whole line with the outcome last when there is one (`text`).
-  function describeBackupSet(set, { timeZone } = {}) {
-    const what = commandName(set && set.command);
+  function describeBackupSet(set, { timeZone, sets } = {}) {
+    const what = whatOf(set, sets, timeZone);
     const when = setTimeText(set && set.created, timeZone);
     const files = fileCountText(filesOf(set).length);
     const outcome = outcomeName(set && set.outcome);

@@ -17,6 +17,8 @@
     interrupted: null,
     // True from the confirmation's Restore until the list shows the result.
     restoring: false,
+    // The sets the list shows, among which a restore's set finds the save it undid.
+    shownSets: [],
   };
 
   const listBackups = () => invoke("list_backups", {});
@@ -51,7 +53,7 @@
   // ---------- The list ----------
 
   function buildRow(set) {
-    const described = sets.describeBackupSet(set);
+    const described = sets.describeBackupSet(set, { sets: state.shownSets });
     const row = document.createElement("li");
     row.className = "backup-row";
     row.dataset.id = String(set.id);
@@ -69,7 +71,8 @@
   function renderBackupList(backupSets) {
     const list = byId("backup-list");
     const all = Array.isArray(backupSets) ? backupSets : [];
-    list.replaceChildren(...all.map(buildRow));
+    state.shownSets = all;
+    list.replaceChildren(...all.map((set) => buildRow(set)));
     list.hidden = all.length === 0;
     byId("backup-list-empty").hidden = all.length > 0;
   }
@@ -109,7 +112,7 @@
 
   function confirmRestore(set) {
     if (state.restoring) return;
-    const { what, when } = sets.describeBackupSet(set);
+    const { what, when } = sets.describeBackupSet(set, { sets: state.shownSets });
     showDialog({
       name: "restoreConfirm",
       title: t("dialogs.restoreConfirm.title"),
@@ -147,7 +150,7 @@
   async function restoreSet(set) {
     if (state.restoring) return;
     state.restoring = true;
-    const { what, when } = sets.describeBackupSet(set);
+    const { what, when } = sets.describeBackupSet(set, { sets: state.shownSets });
     let failure = null;
     try {
       await invoke("restore_backup", { id: set.id });

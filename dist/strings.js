@@ -121,6 +121,8 @@
         saveKeybinds: "Keyboard controls save",
         resetControls: "Controller mapping reset",
         restoreBackup: "Restore",
+        undoOf: "Undo of: {what} \u2014 {when}",
+        undoOfEarlier: "Undo of an earlier save",
         other: "Save ({command})",
       },
       outcomes: {

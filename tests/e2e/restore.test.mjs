@@ -114,7 +114,7 @@ test("a wizard save undone from Restore earlier settings gives back every file a
     await shownScreen(driver, "screen-landing");
     await driver.click(await driver.find("#landing-restore-button"));
     await shownScreen(driver, "screen-restore");
-    assert.match((await rowLabels(driver))[0], /^Restore — /);
+    assert.match((await rowLabels(driver))[0], /^Undo of: Mod wizard save — /);
     await driver.click(await driver.find("#restore-back-button"));
     await exitFromLanding(driver);
   });

@@ -40,6 +40,21 @@ describe("describeBackupSet", () => {
     });
   }
 
+  // A restore's set says which save it undid, by that save's own name and time.
+  const undone = { ...backupSet({ command: "save_keybinds", created: "2026-12-14T16:00:00Z" }), id: "kept" };
+  const undoCases = [
+    ["the undone save among the sets", "kept", [undone], "Undo of: Keyboard controls save — 14 Dec 2026, 17:00 — 14 Dec 2026, 18:02 — 1 file"],
+    ["the undone save no longer kept", "gone", [undone], "Undo of an earlier save — 14 Dec 2026, 18:02 — 1 file"],
+    ["no list given", "kept", undefined, "Undo of an earlier save — 14 Dec 2026, 18:02 — 1 file"],
+    ["a restore that names no set", null, [undone], "Restore — 14 Dec 2026, 18:02 — 1 file"],
+  ];
+  for (const [name, restores, list, expected] of undoCases) {
+    test(`a restore: ${name}`, () => {
+      const set = { ...backupSet({ command: "restore_backup" }), restores };
+      assert.equal(sets.describeBackupSet(set, { ...berlin, sets: list }).text, expected);
+    });
+  }
+
   test("keeps the outcome apart from the line, and none for a complete save", () => {
     const interrupted = sets.describeBackupSet(backupSet({ outcome: "interrupted" }), berlin);
     assert.equal(interrupted.line, "Mod wizard save — 14 Dec 2026, 18:02 — 1 file");
