@@ -46,7 +46,7 @@
       // The back end's lines stay word for word below the title; the page adds what to do.
       title: "Tunewright ran into a problem",
       startupTitle: "Tunewright could not start",
-      portableAdvice: "Start Tunewright from the game\u2019s folder \u2014 the one that holds portable.txt",
+      portableAdvice: "Start Tunewright from the game's folder \u2014 the one that holds portable.txt",
       exit: "Exit",
       // Offered when the program was started outside a game folder (from the desktop's menu).
       folders: {

@@ -103,7 +103,7 @@ describe("start routine", () => {
     assert.equal(document.querySelector(".error-card__title").textContent, "Tunewright could not start");
     // The back end's line stays as it is; the page says the one step that helps.
     assert.equal(document.getElementById("error-advice").hidden, false);
-    assert.equal(document.getElementById("error-advice").textContent, "Start Tunewright from the game\u2019s folder \u2014 the one that holds portable.txt");
+    assert.equal(document.getElementById("error-advice").textContent, "Start Tunewright from the game's folder \u2014 the one that holds portable.txt");
   });
 
   test("a failure after the bootstrap, such as a refused title, ends on the error screen as text", async () => {
