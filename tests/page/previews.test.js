@@ -167,8 +167,9 @@ describe("framing", () => {
   });
 });
 
-describe("the HUD step's names", () => {
-  // The back end's names of the HUD step and its options, as its header writes them.
+describe("the special steps' names", () => {
+  // The back end's names of the HUD step, its options and the default framing, as its header
+  // writes them.
   function backEndNames() {
     const header = fs.readFileSync(path.join(__dirname, "..", "..", "src", "core", "wizard", "special_steps.hpp"), "utf8");
     const names = {};
@@ -178,11 +179,15 @@ describe("the HUD step's names", () => {
 
   test("are the back end's, each constant of its header with its page copy", () => {
     const { HUD_STEPS } = previews;
+    // The framing [meta] falls back to when it names none.
+    const framing = previews.previewWidescreenConfig({});
     assert.deepEqual(backEndNames(), {
       kHudScaleStepId: HUD_STEPS.scaleStepId,
       kHudLayoutStepId: HUD_STEPS.layoutStepId,
       kHudLayoutOriginalOptionId: HUD_STEPS.layoutOriginalOptionId,
       kHudScaleExpandedOptionId: HUD_STEPS.scaleExpandedOptionId,
+      kDefaultLetterboxStepId: framing.stepId,
+      kDefaultLetterboxOptionId: framing.optionId,
     });
   });
 });
