@@ -19,9 +19,24 @@
     return Math.floor(index / perRow) < lastRow ? count - 1 : null;
   }
 
+  // The row on the other `side` whose `top` is nearest that of row `from`; null where that side
+  // has no rows.
+  function acrossFrom(rows, from, side) {
+    let best = null;
+    rows.forEach((row, index) => {
+      if ((row.side || 0) !== side) return;
+      const distance = Math.abs((row.top || 0) - (rows[from].top || 0));
+      if (best === null || distance < best.distance) best = { index, distance };
+    });
+    return best === null ? null : best.index;
+  }
+
   // The controls screen as a table: one row per action, each with its key cap (column 0, always
   // usable) and its Reset (column 1, usable when `reset` is true), then the footer's buttons in
-  // one row (`footer`: whether each is usable). A position is { area: "rows", row, column } or
+  // one row (`footer`: whether each is usable). Where the rows stand in two columns side by side,
+  // each row says which (`side` 0 or 1) and where it starts (`top`, in pixels): Right past a row's
+  // last usable cell crosses to the nearest row of the right-hand column, Left from a key cap to
+  // the nearest row of the left-hand one. A position is { area: "rows", row, column } or
   // { area: "footer", index }. Gives the position the direction leads to, or null to stay.
   function rowsTarget({ rows, footer }, position, direction) {
     const usableFooter = footer.map((usable, index) => (usable ? index : -1)).filter((index) => index >= 0);
@@ -42,8 +57,17 @@
       if (row < rows.length - 1) return inRow(row + 1, column);
       return usableFooter.length > 0 ? { area: "footer", index: usableFooter[0] } : null;
     }
-    if (direction === "left") return column === 1 ? inRow(row, 0) : null;
-    if (direction === "right") return column === 0 && rows[row].reset ? inRow(row, 1) : null;
+    const side = rows[row].side || 0;
+    if (direction === "left") {
+      if (column === 1) return inRow(row, 0);
+      const across = side === 1 ? acrossFrom(rows, row, 0) : null;
+      return across === null ? null : inRow(across, 1);
+    }
+    if (direction === "right") {
+      if (column === 0 && rows[row].reset) return inRow(row, 1);
+      const across = side === 0 ? acrossFrom(rows, row, 1) : null;
+      return across === null ? null : inRow(across, 0);
+    }
     return null;
   }
 

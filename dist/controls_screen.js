@@ -363,11 +363,20 @@
   // cap and Reset, then the footer's buttons.
   const FOOTER_IDS = ["controls-reset-all-button", "controls-back-button", "controls-save-button"];
 
+  // Which column a row stands in, where the clusters flow into two: the layout's left or right
+  // half.
   function focusTable() {
-    const rows = [...document.querySelectorAll("#screen-controls .action-row")].map((row) => ({
-      keyCap: row.querySelector(".keycap:not(.keycap--fixed)"),
-      reset: row.querySelector(".btn--small"),
-    }));
+    const layout = document.querySelector("#screen-controls .controls-layout").getBoundingClientRect();
+    const middle = layout.left + layout.width / 2;
+    const rows = [...document.querySelectorAll("#screen-controls .action-row")].map((row) => {
+      const box = row.getBoundingClientRect();
+      return {
+        keyCap: row.querySelector(".keycap:not(.keycap--fixed)"),
+        reset: row.querySelector(".btn--small"),
+        side: box.width > 0 && box.left >= middle ? 1 : 0,
+        top: box.top,
+      };
+    });
     return { rows, footer: FOOTER_IDS.map(byId) };
   }
 
@@ -387,7 +396,7 @@
       return;
     }
     const shape = {
-      rows: table.rows.map((cells) => ({ reset: !cells.reset.disabled })),
+      rows: table.rows.map((cells) => ({ reset: !cells.reset.disabled, side: cells.side, top: cells.top })),
       footer: table.footer.map((button) => !button.disabled),
     };
     const target = rowsTarget(shape, here, direction);

@@ -84,6 +84,52 @@ describe("the controls screen", () => {
     assert.deepEqual(rowsTarget(empty, footer(0), "right"), footer(1));
   });
 
+  describe("two columns side by side", () => {
+    // Rows 0-2 in the left column, 3-5 in the right one, 40 px apart; row 4's Reset is disabled,
+    // as is row 1's.
+    const sides = {
+      rows: [
+        { reset: true, side: 0, top: 0 },
+        { reset: false, side: 0, top: 40 },
+        { reset: true, side: 0, top: 80 },
+        { reset: true, side: 1, top: 0 },
+        { reset: false, side: 1, top: 40 },
+        { reset: true, side: 1, top: 80 },
+      ],
+      footer: [true, true, true],
+    };
+    const crossings = [
+      ["Right from a Reset crosses to the row beside it", cell(0, 1), "right", cell(3, 0)],
+      ["Right from a key cap without a usable Reset crosses", cell(1, 0), "right", cell(4, 0)],
+      ["Left from a key cap crosses to the Reset beside it", cell(5, 0), "left", cell(2, 1)],
+      ["Left across to a row whose Reset is disabled lands on its key cap", cell(4, 0), "left", cell(1, 0)],
+      ["Left from a Reset stays in its row", cell(3, 1), "left", cell(3, 0)],
+      ["Right from the right-hand column stays", cell(5, 1), "right", null],
+      ["Left from the left-hand column stays", cell(2, 0), "left", null],
+      ["Down still follows the rows' order", cell(2, 0), "down", cell(3, 0)],
+    ];
+    for (const [name, from, direction, expected] of crossings) {
+      test(name, () => {
+        assert.deepEqual(rowsTarget(sides, from, direction), expected);
+      });
+    }
+
+    test("a row crosses to the nearest row, not the same-numbered one", () => {
+      const uneven = {
+        rows: [
+          { reset: true, side: 0, top: 0 },
+          { reset: true, side: 0, top: 300 },
+          { reset: true, side: 1, top: 10 },
+          { reset: true, side: 1, top: 200 },
+          { reset: true, side: 1, top: 290 },
+        ],
+        footer: [],
+      };
+      assert.deepEqual(rowsTarget(uneven, cell(1, 1), "right"), cell(4, 0));
+      assert.deepEqual(rowsTarget(uneven, cell(3, 0), "left"), cell(1, 1));
+    });
+  });
+
   test("Down from the last row skips a disabled first footer button", () => {
     assert.deepEqual(rowsTarget({ rows: [{ reset: true }], footer: [false, true, true] }, cell(0, 0), "down"), footer(1));
   });

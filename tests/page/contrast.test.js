@@ -109,7 +109,7 @@ const PAIRS = [
   [".error-list > li", [".error-card"]],
   [".error-folders", [".error-card"]],
   [".controls-screen__lead", [".controls-screen"]],
-  [".controls-panel__desc", [".controls-screen"]],
+  [".controls-panel__desc", [SUNKEN]],
   [".controls-screen__retry-note", [".controls-screen__footer"]],
   [".controls-dirty", [".controls-screen__footer"]],
   [".actions-cluster__heading", [SUNKEN]],
