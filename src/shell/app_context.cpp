@@ -17,4 +17,11 @@ Result<AppContext> build_app_context(bool automation_allowed) {
     return context;
 }
 
+double page_zoom_for_xft_dpi(int xft_dpi) noexcept {
+    constexpr double kUsualDpi = 96.0 * 1024.0;
+    if (xft_dpi <= 0) return 1.0;
+    const double factor = xft_dpi / kUsualDpi;
+    return factor < 0.5 ? 0.5 : factor > 3.0 ? 3.0 : factor;
+}
+
 }  // namespace tunewright::shell

@@ -48,4 +48,10 @@ struct AppContext {
 // Builds the context; fails when the page files lack the window's start page (a broken build).
 Result<AppContext> build_app_context(bool automation_allowed);
 
+// How much the page is enlarged for the desktop's text size: GTK's `gtk-xft-dpi` (the font
+// resolution in 1024ths of a dot per inch, which GNOME's text scaling factor multiplies) over the
+// usual 96 dpi. Unset or nonsense gives 1; the factor is kept between 0.5 and 3 so that the page
+// stays usable whatever the desktop says.
+double page_zoom_for_xft_dpi(int xft_dpi) noexcept;
+
 }  // namespace tunewright::shell

@@ -104,6 +104,7 @@ private:
     // it could not be made.
     void compile_rules(const PageAccess& access, Compiled done);
     static void on_rules_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept;
+    static void on_text_scale_changed(GtkSettings* desktop, GParamSpec*, gpointer view) noexcept;
     static void on_folder_chosen(GtkNativeDialog* dialog, gint response, gpointer data) noexcept;
 
     const AppContext& context_;
@@ -323,6 +324,14 @@ Result<void> GtkShell::run() {
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    // The desktop's text size enlarges the whole page, now and whenever the player changes it;
+    // the connection ends with the view.
+    GtkSettings* desktop = gtk_settings_get_default();
+    if (desktop != nullptr) {
+        on_text_scale_changed(desktop, nullptr, view_);
+        g_signal_connect_object(desktop, "notify::gtk-xft-dpi", G_CALLBACK(on_text_scale_changed), view_,
+                                static_cast<GConnectFlags>(0));
+    }
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     // No reload or inspect menu in the shipped window.
     g_signal_connect(view_, "context-menu",
@@ -407,6 +416,12 @@ void GtkShell::compile_rules(const PageAccess& access, Compiled done) {
                                           new RulesJob{std::move(done)});
     g_bytes_unref(source);
     g_object_unref(store);
+}
+
+void GtkShell::on_text_scale_changed(GtkSettings* desktop, GParamSpec*, gpointer view) noexcept {
+    gint xft_dpi = -1;
+    g_object_get(desktop, "gtk-xft-dpi", &xft_dpi, nullptr);
+    webkit_web_view_set_zoom_level(WEBKIT_WEB_VIEW(view), page_zoom_for_xft_dpi(xft_dpi));
 }
 
 void GtkShell::on_rules_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept {

@@ -408,6 +408,24 @@ TEST(Bridge, GivesThePageOneMethodPerOperation) {
     EXPECT_NE(script.find(R"(Object.defineProperty(window, "tunewright",)"), std::string::npos);
 }
 
+TEST(TextScale, EnlargesThePageAsTheDesktopsTextSizeSays) {
+    struct Case {
+        int xft_dpi;
+        double zoom;
+    };
+    const Case cases[] = {
+        {96 * 1024, 1.0},
+        // GNOME's "Large Text": a text scaling factor of 1.25.
+        {120 * 1024, 1.25},
+        {144 * 1024, 1.5},
+        {-1, 1.0},  // unset
+        {0, 1.0},
+        {24 * 1024, 0.5},
+        {960 * 1024, 3.0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(page_zoom_for_xft_dpi(c.xft_dpi), c.zoom) << c.xft_dpi;
+}
+
 TEST(RecentFolders, AreKeptWhereTheXdgRulesSay) {
     struct Case {
         const char* xdg_config_home;
