@@ -28,6 +28,7 @@
   async function init() {
     applyStaticUi(document);
     page.inputMode.init();
+    page.motion.init();
     page.navigation.init();
     page.clipPlayback.init();
     initLanding();

@@ -12,9 +12,9 @@
   const WIZARD_SCREEN = "screen-question";
   const GRID_ID = "options-grid";
 
-  // The rule itself: every condition must hold.
-  function clipShouldPlay({ inShownStep, onScreen, windowFocused, pageVisible }) {
-    return inShownStep === true && onScreen === true && windowFocused === true && pageVisible === true;
+  // The rule itself: every condition must hold. Where motion is reduced nothing plays.
+  function clipShouldPlay({ inShownStep, onScreen, windowFocused, pageVisible, motionAllowed = true }) {
+    return inShownStep === true && onScreen === true && windowFocused === true && pageVisible === true && motionAllowed === true;
   }
 
   // Clip -> { onScreen, joined, resume }.
@@ -39,6 +39,7 @@
       onScreen: entry !== undefined && entry.onScreen,
       windowFocused: windowFocused(),
       pageVisible: pageVisible(),
+      motionAllowed: !page.motion.reduced(),
     };
   }
 
@@ -103,6 +104,7 @@
     root.addEventListener("blur", refreshAll);
     document.addEventListener("visibilitychange", refreshAll);
     screens().onScreenChange(refreshAll);
+    page.motion.onChange(refreshAll);
   }
 
   page.clipPlayback = Object.freeze({ init, register, refresh, forget, isWanted });

@@ -194,6 +194,7 @@
     cap.textContent = text;
     cap.title = clashes ? `${t("controls.keycap.clickToSet")}\n${clashNote(action, scancode)}` : t("controls.keycap.clickToSet");
     cap.style.setProperty("--keylen", String([...text].length));
+    cap.setAttribute("aria-label", t("access.keyCap", { action: textOf(action.label), keyName: text }));
     cap.dataset.slot = String(action.slot);
     cap.addEventListener("click", () => keyCapture.startRebind(action));
     return cap;
@@ -262,6 +263,7 @@
       focusKeyCap(action.slot);
     });
     reset.disabled = scancodeOf(action) === action.default;
+    reset.setAttribute("aria-label", t("access.reset", { action: textOf(action.label) }));
     row.appendChild(reset);
     return row;
   }
@@ -332,6 +334,7 @@
     } catch (failure) {
       showDialog({
         name: "bindingsSaveFailed",
+        announce: true,
         title: t("dialogs.bindingsSaveFailed.title"),
         body: saveFailureBody(failureText(failure), bindings),
       });
@@ -341,6 +344,7 @@
     updateControlsDirtyIndicator();
     showDialog({
       name: "bindingsSaved",
+      announce: true,
       title: t("dialogs.bindingsSaved.title"),
       body: tHtml("dialogs.bindingsSaved.body"),
       note: tHtml("dialogs.backupKept.note"),
@@ -363,19 +367,17 @@
   // cap and Reset, then the footer's buttons.
   const FOOTER_IDS = ["controls-reset-all-button", "controls-back-button", "controls-save-button"];
 
-  // Which column a row stands in, where the clusters flow into two: the layout's left or right
-  // half.
-  function focusTable() {
+  // With `across`, also which column each row stands in where the clusters flow into two (the
+  // layout's left or right half) and where it starts: only Left and Right need them, and
+  // measuring every row is kept off the far more frequent Up and Down.
+  function focusTable(across) {
     const layout = document.querySelector("#screen-controls .controls-layout").getBoundingClientRect();
     const middle = layout.left + layout.width / 2;
     const rows = [...document.querySelectorAll("#screen-controls .action-row")].map((row) => {
+      const cells = { keyCap: row.querySelector(".keycap:not(.keycap--fixed)"), reset: row.querySelector(".btn--small"), side: 0, top: 0 };
+      if (!across) return cells;
       const box = row.getBoundingClientRect();
-      return {
-        keyCap: row.querySelector(".keycap:not(.keycap--fixed)"),
-        reset: row.querySelector(".btn--small"),
-        side: box.width > 0 && box.left >= middle ? 1 : 0,
-        top: box.top,
-      };
+      return { ...cells, side: box.width > 0 && box.left >= middle ? 1 : 0, top: box.top };
     });
     return { rows, footer: FOOTER_IDS.map(byId) };
   }
@@ -389,7 +391,7 @@
   }
 
   function moveFocus(direction) {
-    const table = focusTable();
+    const table = focusTable(direction === "left" || direction === "right");
     const here = positionOf(document.activeElement, table);
     if (here === null) {
       focusScreen();

@@ -90,10 +90,12 @@
     const stillFrom = typeof option.preview_still_from === "string" ? option.preview_still_from.trim() : "";
     if (stillFrom !== "") {
       if (!isVideoPath(stillFrom)) return null;
-      return mountDarkenedVideoStill(area, context.projectDir, stillFrom, option.preview_still_darken);
+      return mountVideoStill(area, context.projectDir, stillFrom, `grayscale(1) brightness(${stillBrightness(option.preview_still_darken)})`);
     }
     const path = previewImagePath(context, step, option);
     if (path === "") return null;
+    // Where motion is reduced a clip shows its still, in its own colours.
+    if (isVideoPath(path) && page.motion.reduced()) return mountVideoStill(area, context.projectDir, path, "");
     if (isVideoPath(path)) {
       const meta = context.meta || {};
       return mountLoopingVideo(
@@ -171,11 +173,12 @@
 
   // ---------- Stills ----------
 
-  function mountDarkenedVideoStill(area, projectDir, relativePath, darken) {
+  // One frame from the middle of a clip, under the CSS `filter` given ("" for none).
+  function mountVideoStill(area, projectDir, relativePath, filter) {
     const video = createPreviewVideo("option-card__video option-card__video--still");
     video.loop = false;
     video.autoplay = false;
-    video.style.filter = `grayscale(1) brightness(${stillBrightness(darken)})`;
+    video.style.filter = filter;
 
     let parked = false;
     let seeks = 0;

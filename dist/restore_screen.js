@@ -170,6 +170,7 @@
     if (failure !== null) {
       showDialog({
         name: "restoreFailed",
+        announce: true,
         title: t("dialogs.restoreFailed.title"),
         body: tHtml("dialogs.restoreFailed.body", { error: failureText(failure) }),
       });
@@ -177,6 +178,7 @@
     }
     showDialog({
       name: "restored",
+      announce: true,
       title: t("dialogs.restored.title"),
       body: tHtml("dialogs.restored.body", { what, when }),
       note: tHtml("dialogs.restored.note"),

@@ -46,10 +46,11 @@
   const currentScreen = () => BASE_SCREENS.find(isShown) || null;
 
   // What the keyboard can reach inside `container`, in document order: enabled buttons and
-  // elements in the tab order, leaving out whatever is hidden.
+  // elements in the tab order, leaving out whatever is hidden. A scrolling frame in the tab order
+  // (so that the Tab key reaches it) is no stop of the arrows, which scroll it from anywhere.
   function focusablesIn(container) {
     if (!container) return [];
-    return [...container.querySelectorAll("button, [tabindex]")].filter(
+    return [...container.querySelectorAll("button, [tabindex]:not([data-scroll-frame])")].filter(
       (element) => !element.disabled && element.tabIndex >= 0 && element.closest("[hidden]") === null,
     );
   }
@@ -109,8 +110,10 @@
   // them is already escaped. Title and labels are set as plain text and need no escaping.
   // A button entry may also say `cancel` (Escape and the gamepad's B press it) and `focus` (it
   // takes the focus when the dialog opens, where the primary action would destroy something;
-  // else the primary button does, else the first).
-  function showDialog({ name, title, body, hint, note, buttons } = {}) {
+  // else the primary button does, else the first). A dialog that asks for a choice is an alert
+  // dialog to assistive technology; `announce` also reads its title and text out through the
+  // page's live region (a save's outcome).
+  function showDialog({ name, title, body, hint, note, buttons, announce = false } = {}) {
     // A dialog that replaces another keeps the place the first one came from.
     if (!isDialogOpen()) focusBeforeDialog = document.activeElement;
     dialogOpenedAs = name === undefined || name === null ? null : name;
@@ -141,6 +144,8 @@
       return { element: button, entry };
     });
 
+    byId("dialog-frame").setAttribute("role", dialogButtons.length > 1 ? "alertdialog" : "dialog");
+    if (announce) announceText(`${byId("dialog-title").textContent}. ${dialogBody.textContent}`);
     document.body.classList.add(DIALOG_SCREEN);
     setScreenHidden(DIALOG_SCREEN, false);
     page.inputMode.showHints({ dialog: true });
@@ -185,6 +190,17 @@
     const cancel = dialogButtons.find(({ entry }) => entry.cancel) || (dialogButtons.length === 1 ? dialogButtons[0] : null);
     if (cancel) cancel.element.click();
     else closeDialog();
+  }
+
+  // Read out by assistive technology, without moving the focus. The region is emptied first so
+  // that the same outcome twice is read twice.
+  function announceText(text) {
+    const region = byId("announcer");
+    if (!region) return;
+    region.textContent = "";
+    root.setTimeout(() => {
+      region.textContent = text;
+    }, 50);
   }
 
   function goMenu() {

@@ -9,6 +9,16 @@
       documentTitle: "Gallowind",
       productName: "Gallowind",
     },
+    // What assistive technology reads where the screen shows it by its layout alone.
+    access: {
+      progress: {
+        name: "Progress",
+        value: "Question {step} of {count}",
+      },
+      keyCap: "{action}: {keyName}",
+      reset: "Reset {action}",
+      reduceMotion: "Reduce motion",
+    },
     common: {
       ok: "OK",
       cancel: "Cancel",

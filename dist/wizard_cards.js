@@ -22,6 +22,8 @@
   let gridColumns = 1;
   // What a click on a card does, given the card's option id; the wizard screen's.
   let onChoose = () => {};
+  // Numbers the cards' label and description ids, unique across steps.
+  let cardSerial = 0;
 
   const isNonEmptyText = (value) => typeof value === "string" && value.trim() !== "";
   const textOf = (value) => (value === undefined || value === null ? "" : String(value));
@@ -51,7 +53,9 @@
     card.type = "button";
     card.className = selected ? "option-card option-card--selected" : "option-card";
     card.dataset.optionId = option.id;
-    card.setAttribute("aria-pressed", selected ? "true" : "false");
+    // One radio option of the step's group, named by its label and described by its description.
+    card.setAttribute("role", "radio");
+    card.setAttribute("aria-checked", selected ? "true" : "false");
     card.tabIndex = -1;
 
     // Spans styled as blocks keep the card valid markup: a button may hold only phrasing
@@ -64,9 +68,12 @@
     tagRemembered(card, step, option, remembered);
     mountOptionPreview(preview, context, step, option);
 
-    appendText(card, "span", "option-card__label", textOf(option.label));
+    const serial = ++cardSerial;
+    appendText(card, "span", "option-card__label", textOf(option.label)).id = `option-label-${serial}`;
+    card.setAttribute("aria-labelledby", `option-label-${serial}`);
     if (isNonEmptyText(option.description)) {
-      appendText(card, "span", "option-card__description", option.description);
+      appendText(card, "span", "option-card__description", option.description).id = `option-description-${serial}`;
+      card.setAttribute("aria-describedby", `option-description-${serial}`);
     }
     card.addEventListener("click", () => onChoose(card.dataset.optionId));
     return card;
@@ -113,7 +120,7 @@
     cards().forEach((card, index) => {
       const isSelected = card.dataset.optionId === answer;
       card.classList.toggle("option-card--selected", isSelected);
-      card.setAttribute("aria-pressed", isSelected ? "true" : "false");
+      card.setAttribute("aria-checked", isSelected ? "true" : "false");
       if (card.dataset.optionId === optionId) chosenIndex = index;
     });
     if (chosenIndex >= 0) focus(chosenIndex);

@@ -193,7 +193,11 @@
   function updateProgressBar() {
     const percent = answersRules.progressPercent(state.wizard, state.answers, currentStep());
     byId("progress-bar-fill").style.width = `${percent}%`;
-    byId("progress-bar").setAttribute("aria-valuenow", String(Math.round(percent)));
+    const bar = byId("progress-bar");
+    bar.setAttribute("aria-valuenow", String(Math.round(percent)));
+    const visible = answersRules.visibleSteps(state.wizard, state.answers);
+    bar.setAttribute("aria-label", t("access.progress.name"));
+    bar.setAttribute("aria-valuetext", t("access.progress.value", { step: visible.indexOf(currentStep()) + 1, count: visible.length }));
   }
 
   // The footer's buttons: Back and Next wait while a save runs; Next needs an answer unless a
@@ -331,6 +335,7 @@
       await rememberSavedAnswers(answers);
       showDialog({
         name: "modSettingsApplied",
+        announce: true,
         title: t("dialogs.modSettingsApplied.title"),
         body: tHtml("dialogs.modSettingsApplied.body"),
         note: tHtml("dialogs.backupKept.note"),
@@ -351,6 +356,7 @@
       state.applyError = failureText(failure);
       showDialog({
         name: "modSettingsFailed",
+        announce: true,
         title: t("dialogs.modSettingsFailed.title"),
         body: tHtml("dialogs.modSettingsFailed.body", { error: state.applyError }),
         // The usual single OK, which also hands the keyboard back to the cards.

@@ -345,7 +345,7 @@ const waitForFocusedRow = (driver, slot, cell = "key") =>
 const rowSlots = (driver) =>
   driver.execute(`return [...document.querySelectorAll(".action-row")].map((row) => Number(row.dataset.slot));`);
 
-const STYLE_RING = "solid 2px rgb(42, 74, 134)";
+const STYLE_RING = "solid 3px rgb(42, 74, 134)";
 
 test("the key-in-use and unsaved-changes dialogs with Tab, Escape and Enter only", async () => {
   const folder = gameFolder("keys-dialogs");

@@ -225,3 +225,31 @@ export async function pressPad(driver, button) {
     [index],
   );
 }
+
+// ---------- The accessibility checker ----------
+
+// axe-core, as the page tests' own tools install it; a script the driver runs is not held to the
+// page's content security policy, so it is run inside the real window.
+const axeSource = () => fs.readFileSync(path.join(root, "node_modules/axe-core/axe.min.js"), "utf8");
+
+// What axe-core finds on whatever the window shows (a screen with its dialog, if one is open):
+// each rule broken, with its impact and the first few elements that break it. Written beside the
+// screenshots as axe-<shot>.json.
+export async function axeViolations(driver, shot) {
+  const loaded = await driver.execute(`return typeof window.axe === "object";`);
+  if (!loaded) await driver.execute(`${axeSource()}\nreturn null;`);
+  const result = await driver.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    window.axe
+      .run(document, { resultTypes: ["violations"] })
+      .then((found) => done(found.violations.map((rule) => ({
+        id: rule.id,
+        impact: rule.impact,
+        count: rule.nodes.length,
+        nodes: rule.nodes.slice(0, 4).map((node) => node.target.join(" ") + ": " + node.failureSummary.split("\\n").slice(0, 2).join(" ")),
+      }))))
+      .catch((error) => done({ error: String(error) }));`);
+  if (result && result.error) throw new Error(`axe-core failed: ${result.error}`);
+  fs.writeFileSync(path.join(shots, `axe-${shot}.json`), JSON.stringify(result, null, 2));
+  return result;
+}

@@ -61,7 +61,7 @@ async function saveFirstCards(driver) {
       next: document.getElementById("next-button").textContent,
     };`);
     await driver.click(await driver.find("#options-grid > .option-card"));
-    await driver.waitFor(`return document.querySelector("#options-grid > .option-card").getAttribute("aria-pressed") === "true";`);
+    await driver.waitFor(`return document.querySelector("#options-grid > .option-card").getAttribute("aria-checked") === "true";`);
     await driver.click(await driver.find("#next-button"));
     if (next === "Save") return;
     await driver.waitFor(`return document.getElementById("question-text").textContent !== ${JSON.stringify(question)};`);

@@ -29,7 +29,7 @@ async function shownStep(driver) {
     const cards = [...document.querySelectorAll("#options-grid > .option-card")];
     return {
       question: document.getElementById("question-text").textContent,
-      selected: cards.filter((card) => card.getAttribute("aria-pressed") === "true").map((card) => card.dataset.optionId),
+      selected: cards.filter((card) => card.getAttribute("aria-checked") === "true").map((card) => card.dataset.optionId),
       tagged: cards.filter((card) => card.querySelector(".option-card__current")).map((card) => card.dataset.optionId),
       offer: !document.getElementById("remembered-line").hidden,
       review: !document.getElementById("review-button").hidden,

@@ -103,7 +103,7 @@ async function screenInfo(driver) {
     return {
       question: document.getElementById("question-text").textContent,
       cards: cards.map((card) => card.dataset.optionId),
-      selected: cards.filter((card) => card.getAttribute("aria-pressed") === "true").map((card) => card.dataset.optionId),
+      selected: cards.filter((card) => card.getAttribute("aria-checked") === "true").map((card) => card.dataset.optionId),
       focused: cards.indexOf(document.activeElement),
       next: next.textContent,
       nextDisabled: next.disabled,
@@ -132,7 +132,7 @@ const waitForFocus = (driver, index) =>
   driver.waitFor(`return document.activeElement === document.querySelectorAll("#options-grid > .option-card")[${index}];`);
 
 const waitForSelected = (driver, optionId) =>
-  driver.waitFor(`const card = document.querySelector('#options-grid > .option-card[aria-pressed="true"]');
+  driver.waitFor(`const card = document.querySelector('#options-grid > .option-card[aria-checked="true"]');
                   return card !== null && card.dataset.optionId === ${JSON.stringify(optionId)};`);
 
 // Moves the keyboard focus to the option's card with the arrow and page keys, then presses Enter.

@@ -143,18 +143,21 @@ describe("the dialogs the page opens", () => {
 });
 
 describe("the landing screen", () => {
-  test("its first entry has the focus, and the arrows go through its four buttons", async () => {
+  test("its first entry has the focus, and the arrows go through its five buttons", async () => {
     const { window, document } = await loadPage();
     assert.equal(document.activeElement.id, "landing-mods-button");
-    const ids = ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "ArrowUp", "ArrowUp"].map((key) => {
+    const keys = ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "ArrowUp", "ArrowUp", "ArrowUp"];
+    const ids = keys.map((key) => {
       assert.equal(pressKey(window, key), true, key);
       return document.activeElement.id;
     });
     assert.deepEqual(ids, [
       "landing-controls-button",
       "landing-restore-button",
+      "landing-motion-button",
       "landing-exit-button",
       "landing-exit-button",
+      "landing-motion-button",
       "landing-restore-button",
       "landing-controls-button",
       "landing-mods-button",

@@ -375,7 +375,7 @@ describe("cards", () => {
     assert.equal(standard.tagName, "BUTTON");
     assert.equal(standard.type, "button");
     assert.equal(standard.className, "option-card");
-    assert.equal(standard.getAttribute("aria-pressed"), "false");
+    assert.equal(standard.getAttribute("aria-checked"), "false");
     assert.deepEqual(
       [...standard.children].map((child) => child.className),
       [
@@ -435,7 +435,7 @@ describe("cards", () => {
     clickCard(document, "widescreen");
     assert.deepEqual(selectedIds(document), ["widescreen"]);
     assert.deepEqual(
-      cardsOf(document).map((card) => card.getAttribute("aria-pressed")),
+      cardsOf(document).map((card) => card.getAttribute("aria-checked")),
       ["false", "true"],
     );
     await answerSteps(document, [["aspect_ratio", null], ...DEMO_PICKS.slice(1)]);
