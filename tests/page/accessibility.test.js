@@ -8,7 +8,7 @@ const { test, describe } = require("node:test");
 const assert = require("node:assert/strict");
 const { loadPage, settle } = require("./page_harness");
 const { openWizard, cardsOf, demoWizard } = require("./wizard_fixture");
-const { keyCapOf, openControls, resetOf } = require("./controls_fixture");
+const { demoView, keyCapOf, openControls, resetOf } = require("./controls_fixture");
 
 const byId = (document, id) => document.getElementById(id);
 const textOfIds = (document, ids) => ids.split(" ").map((id) => byId(document, id).textContent).join(" ");
@@ -47,7 +47,11 @@ describe("the controls", () => {
   });
 
   test("a save's outcome is read out through the live region, and a notice is a dialog with its text as description", async () => {
-    const { document } = await openControls();
+    // A change to save: Alternate Fire's key off its default, then put back by its Reset.
+    const view = demoView();
+    view.bindings["1"] = 19;
+    const { document } = await openControls(view);
+    resetOf(document, 1).click();
     byId(document, "controls-save-button").click();
     await settle();
     await new Promise((resolve) => setTimeout(resolve, 80));
