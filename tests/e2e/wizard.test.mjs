@@ -780,7 +780,7 @@ test("after a click on a card, the arrow keys move a focus ring the player can s
     await waitForFocus(driver, 1);
     await driver.pressKey(Keys.right);
     await waitForFocus(driver, 2);
-    assert.equal((await focusInfo(driver)).outline, "dotted 2px rgb(111, 106, 95)");
+    assert.equal((await focusInfo(driver)).outline, "solid 5px rgb(33, 31, 27)");
     await screenshotStep(driver, "keys-focus-ring-card");
 
     // Three cards in one row at this width: Up and Down have nowhere to go.
