@@ -53,6 +53,12 @@ misspelt = fixtures / "wizards/misspelt_keys.toml"
 wizards = [demo / "wizard.toml",
            *sorted(p for p in (fixtures / "wizards").glob("*.toml") if p != misspelt)]
 catalogues = [demo / "keybind_actions.json", *sorted((fixtures / "catalogues").glob("*.json"))]
+# The demo pack carries the schemas beside its files, so that the editor association survives a
+# copy of the folder; those copies must be the schemas themselves.
+for name in ("wizard.schema.json", "keybind_actions.schema.json"):
+    if (demo / name).read_bytes() != (root / "schemas" / name).read_bytes():
+        failures.append(f"{demo.relative_to(root) / name}: differs from schemas/{name}; copy it again")
+
 for path in wizards:
     expect_valid(path.relative_to(root), wizard_schema, load(path))
 for path in catalogues:
@@ -83,7 +89,9 @@ def put(keys, value, place=None):
 
 demo_wizard = load(demo / "wizard.toml")
 first_writes = next(i for i, step in enumerate(demo_wizard["steps"]) if "output" not in step)
+first_output = next(i for i, step in enumerate(demo_wizard["steps"]) if "output" in step)
 option = ["steps", first_writes, "options", 0]
+longest_path = ".".join(["k"] * 126)
 broken_wizards = [
     ("no title", drop(["meta", "title"])),
     ("blank title", put(["meta", "title"], "  ")),
@@ -102,8 +110,23 @@ broken_wizards = [
     ("value as a number", put(option + ["writes", 0, "value"], 2)),
     ("option without writes in a step without output", drop(option + ["writes"])),
     ("show_if answer as a number", put(option + ["show_if"], {"perspective": 1}, option + ["show_if", "perspective"])),
+    ("fade with a fraction", put(["meta", "preview_fade_in_ms"], 300.5)),
+    ("key path of 127 pieces", put(option + ["writes", 0, "path"], longest_path + ".k")),
+    ("output key path of 127 pieces", put(["steps", first_output, "output", "path"], longest_path + ".k")),
     ("preset answer as a list", put(option + ["presets"], {"perspective": ["x"]}, option + ["presets", "perspective"])),
 ]
+# What the program reads, the schema accepts: a whole number written with a decimal point is that
+# number, and a key path may have as many pieces as the writer nests (126).
+accepted_wizards = [
+    ("fade written with a decimal point", put(["meta", "preview_fade_in_ms"], 300.0)),
+    ("option fade written with a decimal point", put(option + ["preview_fade_out_ms"], 250.0)),
+    ("key path of 126 pieces", put(option + ["writes", 0, "path"], longest_path + "..")),
+]
+for name, change in accepted_wizards:
+    document = copy.deepcopy(demo_wizard)
+    change(document)
+    expect_valid(f"wizard: {name}", wizard_schema, document)
+
 for name, change in broken_wizards:
     document = copy.deepcopy(demo_wizard)
     expect_invalid(f"broken wizard: {name}", wizard_schema, document, change(document))
@@ -119,12 +142,22 @@ broken_catalogues = [
     ("misspelt action key", put(action + ["mod"], "qf_inventory", action)),
     ("gamepad button without a label", drop(["gamepad", 0, "label"])),
 ]
+accepted_catalogues = [
+    ("slot written with a decimal point", put(action + ["slot"], 1.0)),
+    ("default written with a decimal point", put(action + ["default"], 4.0)),
+]
+for name, change in accepted_catalogues:
+    document = copy.deepcopy(demo_catalogue)
+    change(document)
+    expect_valid(f"catalogue: {name}", catalogue_schema, document)
+
 for name, change in broken_catalogues:
     document = copy.deepcopy(demo_catalogue)
     expect_invalid(f"broken catalogue: {name}", catalogue_schema, document, change(document))
 
 for failure in failures:
     print("FAIL", failure)
-checked = len(wizards) + len(catalogues) + len(broken_wizards) + len(broken_catalogues)
+checked = (len(wizards) + len(catalogues) + len(accepted_wizards) + len(broken_wizards)
+           + len(accepted_catalogues) + len(broken_catalogues))
 print(f"{checked - len(failures)} of {checked} schema checks passed")
 sys.exit(1 if failures else 0)

@@ -1,7 +1,7 @@
 #include "core/controls/controls_files.hpp"
 
 #include <algorithm>
-
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -108,12 +108,56 @@ Result<void> read_value(const JsonNode& node, KeybindsFile& out) {
                               }}});
 }
 
+namespace {
+
+// JSON has one kind of number: an editor's schema cannot tell 1.0 from 1, so the catalogue, which
+// authors write by hand against that schema, reads a whole number written with a decimal point
+// as that number. The files the program writes itself keep the strict reading.
+void read_whole_numbers_as_integers(JsonNode& node) {
+    if (node.kind == JsonNode::Kind::Float && std::trunc(node.number) == node.number) {
+        const double value = node.number;
+        // Both bounds are powers of two, exact in a double.
+        if (value >= 0 && value < 18446744073709551616.0) {
+            node.kind = JsonNode::Kind::Unsigned;
+            node.unsigned_ = static_cast<std::uint64_t>(value);
+        } else if (value < 0 && value >= -9223372036854775808.0) {
+            node.kind = JsonNode::Kind::Integer;
+            node.integer = static_cast<std::int64_t>(value);
+        }
+    } else if (node.kind == JsonNode::Kind::Array) {
+        for (JsonNode& item : node.items()) {
+            read_whole_numbers_as_integers(item);
+        }
+    } else if (node.kind == JsonNode::Kind::Object) {
+        for (JsonMember& member : node.members()) {
+            read_whole_numbers_as_integers(member.value);
+        }
+    }
+}
+
+// A fault in the catalogue's records gets `where` in front (the file's name, when read from one);
+// the reader's own faults already name the file.
+Result<KeybindActionsFile> read_catalogue(Result<JsonNode> node, std::string_view where) {
+    if (!node) {
+        return fail(node.error());
+    }
+    read_whole_numbers_as_integers(*node);
+    KeybindActionsFile catalogue;
+    if (auto ok = read_value(*node, catalogue); !ok) {
+        return fail(std::string(where) + ok.error());
+    }
+    return catalogue;
+}
+
+}  // namespace
+
 Result<KeybindActionsFile> parse_keybind_actions(std::string_view text) {
-    return parse_record<KeybindActionsFile>(text);
+    return read_catalogue(parse_json_node(text), "");
 }
 
 Result<KeybindActionsFile> read_keybind_actions(const fs::path& game_folder) {
-    return read_record_file<KeybindActionsFile>(keybind_actions_path(game_folder));
+    const fs::path path = keybind_actions_path(game_folder);
+    return read_catalogue(read_json_node_file(path), path_text(path) + ": ");
 }
 
 Result<std::optional<KeybindsFile>> read_keybinds(const fs::path& game_folder) {

@@ -195,6 +195,10 @@ TEST(KeybindActions, ReportsTheFirstFaultWithItsPlace) {
          "duplicate field `version` at line 1 column 56"},
         {R"({"version": 1, "actions": [], "blacklist": [44, -1]})",
          "invalid value: integer `-1`, expected u32 at line 1 column 50"},
+        {R"({"version": 1, "actions": [], "blacklist": [44.5]})",
+         "invalid type: floating point `44.5`, expected u32 at line 1 column 48"},
+        {R"({"version": 1, "actions": [], "blacklist": [-4.0]})",
+         "invalid value: integer `-4`, expected u32 at line 1 column 48"},
         {R"({"version": 1, "actions": [], "blacklist": [], "gamepad": [{"button": "A"}]})",
          "missing field `label` at line 1 column 74"},
         {R"({"version": 1, "actions": [], "blacklist": [], "gamepad": null})",
@@ -208,6 +212,18 @@ TEST(KeybindActions, ReportsTheFirstFaultWithItsPlace) {
         ASSERT_FALSE(catalogue.has_value()) << c.text;
         EXPECT_EQ(catalogue.error(), c.message) << c.text;
     }
+}
+
+// The catalogue's schema cannot tell 1.0 from 1, so neither does reading it.
+TEST(KeybindActions, AWholeNumberWithADecimalPointIsThatNumber) {
+    const auto catalogue = parse_keybind_actions(
+        R"({"version": 1.0, "actions": [{"slot": 1.0, "id": "a", "label": "A", "category": "c",)"
+        R"( "default": 4e0, "mod_id": "m"}], "blacklist": [44.0]})");
+    ASSERT_TRUE(catalogue.has_value()) << catalogue.error();
+    EXPECT_EQ(catalogue->version, 1u);
+    EXPECT_EQ(catalogue->actions.at(0).slot, 1u);
+    EXPECT_EQ(catalogue->actions.at(0).default_scancode, 4u);
+    EXPECT_EQ(catalogue->blacklist, std::vector<std::uint32_t>{44});
 }
 
 TEST(KeybindActions, FileFailuresNameThePath) {
