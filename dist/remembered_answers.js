@@ -31,15 +31,11 @@
   // option still exist and show with the answers taken before it. The chosen options' presets
   // are not applied: the kept answers already hold what the player ended with.
   function takeRemembered(wizard, remembered) {
-    const taken = rules.emptyAnswers();
-    if (remembered === null) return taken;
-    for (const step of wizard && Array.isArray(wizard.steps) ? wizard.steps : []) {
-      const optionId = rules.answerOf(remembered, step.id);
-      if (optionId === undefined || !rules.matchesShowIf(step.show_if, taken)) continue;
-      const option = rules.findOption(step, optionId);
-      if (option && rules.matchesShowIf(option.show_if, taken)) taken[step.id] = option.id;
-    }
-    return taken;
+    if (remembered === null) return rules.emptyAnswers();
+    return rules.takeInStepOrder(wizard, remembered, (taken, step, option) => {
+      taken[step.id] = option.id;
+      return taken;
+    });
   }
 
   // The answers as remember_answers takes them: a plain object of every step's answer, shown or

@@ -86,6 +86,22 @@
     return ops;
   }
 
+  // Answers taken walking forward through the steps in file order: each of `answers` whose step
+  // and option show with what was taken before it goes to `take(taken, step, option)`, which gives
+  // the answers after it. "Use my current setup" takes the kept answers as they are; taken as
+  // picks (`take` being chooseOption) they are what a player ends with who picks them in turn,
+  // and collectWrites of that is what tunewright-cli wizard_writes answers.
+  function takeInStepOrder(wizard, answers, take) {
+    let taken = emptyAnswers();
+    for (const step of stepsOf(wizard)) {
+      const optionId = answerOf(answers, step.id);
+      if (optionId === undefined || !matchesShowIf(step.show_if, taken)) continue;
+      const option = findOption(step, optionId);
+      if (option && matchesShowIf(option.show_if, taken)) taken = take(taken, step, option);
+    }
+    return taken;
+  }
+
   // The first shown step after `step` in file order, or null on the last one. For a shown step
   // this is simply the next one in the shown list; it also gives a sensible answer when presets
   // have just hidden the step on screen.
@@ -125,7 +141,6 @@
   page.wizardAnswers = Object.freeze({
     emptyAnswers,
     answerOf,
-    matchesShowIf,
     visibleSteps,
     visibleOptions,
     findStep,
@@ -133,6 +148,7 @@
     selectedOption,
     chooseOption,
     collectWrites,
+    takeInStepOrder,
     nextVisibleStepAfter,
     previousVisibleStep,
     stepToShow,

@@ -5,6 +5,7 @@
 
 #include "core/wizard/apply_outputs.hpp"
 #include "core/game/bootstrap.hpp"
+#include "core/game/mod_options.hpp"
 #include "core/controls/controls_files.hpp"
 #include "core/controls/controls_save.hpp"
 #include "core/wizard/answers.hpp"
@@ -16,6 +17,7 @@
 #include "core/base/text.hpp"
 #include "core/lint/wizard_lint.hpp"
 #include "core/wizard/wizard_load.hpp"
+#include "core/wizard/wizard_writes.hpp"
 #include "core/wizard/write_op.hpp"
 
 namespace tunewright {
@@ -155,6 +157,37 @@ Reply handle_lint_wizard(const JsonNode&, const Environment& env) {
     return reply;
 }
 
+// The answers as picks, through the wizard the window would load; every failure is a list, as
+// load_wizard's, so a loading fault reads the same from both.
+Reply handle_wizard_writes(const JsonNode& args, const Environment& env) {
+    const auto answers = take_argument<Answers>(args, "wizard_writes", "answers");
+    if (!answers) {
+        return failure(ErrorList{answers.error()});
+    }
+    const auto wizard = load_wizard(env);
+    if (!wizard) {
+        return failure(wizard.error());
+    }
+    const WizardWrites writes = writes_for_answers(*wizard, *answers);
+    OrderedJson chosen = OrderedJson::object();
+    for (const auto& [step, option] : writes.answers) {
+        append_new_member(chosen, step, option);
+    }
+    OrderedJson ops = OrderedJson::array();
+    for (const WriteOp& op : writes.ops) {
+        ops.push_back(to_ordered_json(op));
+    }
+    OrderedJson reply = OrderedJson::object();
+    append_new_member(reply, "answers", std::move(chosen));
+    append_new_member(reply, "ops", std::move(ops));
+    return success(reply);
+}
+
+// The built-in manifests alone: no game folder is searched, so an author may run it anywhere.
+Reply handle_list_mod_options(const JsonNode&, const Environment&) {
+    return success(mod_options_json(load_registry()));
+}
+
 Reply handle_apply_outputs(const JsonNode& args, const Environment& env) {
     const auto output_root =
         take_argument<std::filesystem::path>(args, "apply_outputs", "outputRoot");
@@ -239,6 +272,8 @@ const Command kCommands[] = {
     {"remember_answers", handle_remember_answers, false},
     {"recall_answers", handle_recall_answers, false},
     {"lint_wizard", handle_lint_wizard, true},
+    {"list_mod_options", handle_list_mod_options, false},
+    {"wizard_writes", handle_wizard_writes, true},
 };
 
 }  // namespace

@@ -73,6 +73,23 @@ run / "$linted/tunewright-cli" lint_wizard
 check "lint_wizard with an error: exit status" 1 "$status"
 check "lint_wizard with an error: the finding" 1 "$(grep -c '"severity":"error",[^}]*"message":"Step \\"perspective\\", option \\"third_person\\": image \\"assets/camera-third.jpg\\" does not exist' <<<"$out")"
 
+# From answers to the Save's writes: a card's presets answer the steps they name, and a step's
+# output becomes the picked card's write.
+run / "$game/tunewright-cli" wizard_writes '{"answers": {"aspect_ratio": "widescreen", "perspective": "third_person", "crosshair": "Dynamic"}}'
+check "wizard_writes exit status" 0 "$status"
+check "wizard_writes answers" '{"answers":{"aspect_ratio":"widescreen","crosshair":"Dynamic","hud_scale":"expanded","perspective":"third_person"},' "$(grep -o '^{"answers":{[^}]*},' <<<"$out")"
+check "wizard_writes output write" 1 "$(grep -c '{"file":"mod_config/kvtr_better_first_person.json","path":"crosshair_tp","value":"Dynamic"}' <<<"$out")"
+run / "$broken/tunewright-cli" wizard_writes '{"answers": {}}'
+check "wizard_writes on a broken wizard" "1 $(cat "$fixtures/broken_wizard.expected.json")" "$status $out"
+run / "$game/tunewright-cli" wizard_writes '{"answers": []}'
+check "wizard_writes argument error" '1 {"errors":["invalid args `answers` for command `wizard_writes`: invalid type: sequence, expected a map"]}' "$status $out"
+
+# The mods' options, from the built-in manifests alone: found in no game folder.
+run "$scratch" "$cli" list_mod_options
+check "list_mod_options exit status" 0 "$status"
+check "list_mod_options: an Enum option" 1 "$(grep -c '{"id":"console_style","name":"Message Console Style","kind":"Enum","choices":\["Vanilla","Left-aligned","Centered","None"\],"minimum":null,"maximum":null,"step":null,"default":"Centered"}' <<<"$out")"
+check "list_mod_options: every built-in mod" 10 "$(grep -o '{"id":"kvtr_[a-z_]*","name":"[^"]*","version"' <<<"$out" | wc -l)"
+
 # Found through the working directory when the program lies elsewhere.
 mkdir "$scratch/tools"
 cp "$cli" "$scratch/tools/tunewright-cli"
@@ -104,7 +121,7 @@ check "--help: exit status and error output" "0 " "$status $err"
 check "--help: usage line" "usage: tunewright-cli COMMAND [ARGS]" "$(head -n 1 <<<"$out")"
 for command in bootstrap_runtime load_wizard apply_outputs load_controls save_keybinds \
                reset_controls list_backups restore_backup lint_wizard preview_outputs \
-               remember_answers recall_answers; do
+               remember_answers recall_answers list_mod_options wizard_writes; do
     check "--help lists $command" 1 "$(grep -c "commands: .*\b$command\b" <<<"$out")"
 done
 for args in "--help extra" "--version {}" "--Help"; do

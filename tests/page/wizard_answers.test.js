@@ -12,6 +12,9 @@ const rules = pageModules().wizardAnswers;
 // Answers as a plain object, for comparing.
 const plain = (answers) => ({ ...answers });
 const stepOf = (wizard, id) => rules.findStep(wizard, id);
+// Whether a condition holds, as a step carrying it shows or not.
+const matchesShowIf = (showIf, answers) =>
+  rules.visibleSteps({ steps: [{ id: "probe", show_if: showIf, options: [] }] }, answers).length === 1;
 const write = (stepId, id) => ({ file: `${stepId}.json`, path: "choice", value: id });
 
 describe("matchesShowIf", () => {
@@ -33,14 +36,14 @@ describe("matchesShowIf", () => {
   ];
   for (const [name, showIf, answers, expected] of cases) {
     test(name, () => {
-      assert.equal(rules.matchesShowIf(showIf, answers), expected);
+      assert.equal(matchesShowIf(showIf, answers), expected);
     });
   }
 
   test("an answer counts while its own step is hidden", () => {
     const answers = { perspective: "first_person", crosshair: "Dynamic" };
-    assert.equal(rules.matchesShowIf(stepOf(demoWizard(), "crosshair").show_if, answers), false);
-    assert.equal(rules.matchesShowIf({ crosshair: "Dynamic" }, answers), true);
+    assert.equal(matchesShowIf(stepOf(demoWizard(), "crosshair").show_if, answers), false);
+    assert.equal(matchesShowIf({ crosshair: "Dynamic" }, answers), true);
   });
 });
 
@@ -183,7 +186,7 @@ describe("chooseOption", () => {
     wizard.steps[0].id = "__proto__";
     const answers = rules.chooseOption(wizard, rules.emptyAnswers(), wizard.steps[0], wizard.steps[0].options[1]);
     assert.equal(rules.answerOf(answers, "__proto__"), "widescreen");
-    assert.equal(rules.matchesShowIf(JSON.parse('{"__proto__": "widescreen"}'), answers), true);
+    assert.equal(matchesShowIf(JSON.parse('{"__proto__": "widescreen"}'), answers), true);
   });
 });
 

@@ -87,6 +87,21 @@ NumberLimits number_limits(const toml::table& option) {
     return limits;
 }
 
+// A number key as written: an integer stays one, so a step of 1 does not read as 1.0.
+std::optional<Json> number_as_written(const toml::table& option, std::string_view key) {
+    const toml::node* node = option.get(key);
+    if (node == nullptr) {
+        return std::nullopt;
+    }
+    if (const auto* integer = node->as_integer()) {
+        return json_integer(integer->get());
+    }
+    if (const auto* floating = node->as_floating_point(); floating && std::isfinite(floating->get())) {
+        return Json(floating->get());
+    }
+    return std::nullopt;
+}
+
 bool is_blank(std::string_view text) {
     return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
 }
@@ -139,9 +154,14 @@ std::optional<ModManifest> parse_manifest(std::string_view text) {
             const std::string option_id = option.get_as<std::string>("id")->get();
             const std::string type = option.get_as<std::string>("type")->get();
             result.declared_options.insert(option_id);
+            ManifestOption described{.id = option_id, .name = option_id, .kind = type};
+            if (const auto* name = option.get_as<std::string>("name"); name && !is_blank(name->get())) {
+                described.name = name->get();
+            }
             if (const toml::node* value = option.get("default")) {
                 if (auto converted = convert_default(type, *value)) {
-                    result.defaults[option_id] = std::move(*converted);
+                    result.defaults[option_id] = *converted;
+                    described.default_value = std::move(*converted);
                 }
             }
             if (type == "Enum") {
@@ -151,10 +171,17 @@ std::optional<ModManifest> parse_manifest(std::string_view text) {
                         values.push_back(value.as_string()->get());
                     }
                 }
+                described.choices = values;
                 if (!values.empty()) {
                     result.enum_options[option_id] = std::move(values);
                 }
             }
+            if (type == "Number") {
+                described.minimum = number_as_written(option, "min");
+                described.maximum = number_as_written(option, "max");
+                described.step = number_as_written(option, "step");
+            }
+            result.options.push_back(std::move(described));
             if (type == "Number") {
                 result.number_options.insert(option_id);
                 result.number_limits[option_id] = number_limits(option);

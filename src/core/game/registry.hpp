@@ -21,6 +21,21 @@ struct NumberLimits {
     std::optional<std::int64_t> precision;  // digits after the point; 0 takes whole numbers only
 };
 
+// One option as its manifest declares it, for the authors' reference of the mods' options.
+// Numbers are kept as written (an integer stays an integer); absent keys stay absent.
+struct ManifestOption {
+    std::string id;
+    std::string name;  // the id when the manifest gives none
+    std::string kind;  // the manifest's type: "Enum", "Number", "String", ...
+    std::vector<std::string> choices;  // an Enum's values, in order
+    std::optional<Json> minimum;
+    std::optional<Json> maximum;
+    std::optional<Json> step;
+    std::optional<Json> default_value;  // as the settings file receives it
+
+    bool operator==(const ManifestOption&) const = default;
+};
+
 // One mod of the pack as its built-in mod.toml describes it.
 struct ModManifest {
     std::string id;
@@ -33,6 +48,7 @@ struct ModManifest {
     std::set<std::string> string_options;
     std::map<std::string, Json> defaults;  // every option whose default could be converted
     std::set<std::string> declared_options;  // every option id, whatever its type
+    std::vector<ManifestOption> options;      // every option, in the manifest's order
 };
 
 // Mod id to manifest. Users that show names sort them themselves.
