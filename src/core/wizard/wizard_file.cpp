@@ -1,6 +1,7 @@
 #include "core/wizard/wizard_file.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "core/base/json.hpp"
@@ -123,14 +124,23 @@ public:
         if (node == nullptr) {
             return {};
         }
-        const auto* integer = node->as_integer();
-        if (integer == nullptr) {
+        // A whole number written with a decimal point (300.0) means what the author wrote, and
+        // the editor schema, which cannot tell 300.0 from 300, takes it too.
+        std::optional<std::int64_t> whole;
+        if (const auto* integer = node->as_integer()) {
+            whole = integer->get();
+        } else if (const auto* floating = node->as_floating_point();
+                   floating && std::trunc(floating->get()) == floating->get() &&
+                   floating->get() >= -9.2233720368547758e18 && floating->get() < 9.2233720368547758e18) {
+            whole = static_cast<std::int64_t>(floating->get());
+        }
+        if (!whole) {
             return wrong(*node, key, "invalid type", "an unsigned integer");
         }
-        if (integer->get() < 0) {
+        if (*whole < 0) {
             return wrong(*node, key, "invalid value", "an unsigned integer");
         }
-        out = static_cast<std::uint64_t>(integer->get());
+        out = static_cast<std::uint64_t>(*whole);
         return {};
     }
 

@@ -22,6 +22,7 @@ TEST(ReadWizardToml, ReadsStepsOptionsAndWrites) {
 [meta]
 title = " Setup "
 preview_fade_in_ms = 0
+preview_fade_out_ms = 300.0
 
 [[steps]]
 id = "s"
@@ -54,6 +55,7 @@ writes = [ { file = "x.json", path = "p", value = "true", type = "bool", add = [
     ASSERT_TRUE(wizard.has_value()) << wizard.error();
     EXPECT_EQ(wizard->meta.title, " Setup ");  // nothing is trimmed while reading
     EXPECT_EQ(wizard->meta.preview_fade_in_ms, 0u);
+    EXPECT_EQ(wizard->meta.preview_fade_out_ms, 300u);  // a whole number with a decimal point
     ASSERT_EQ(wizard->steps.size(), 1u);
     const RawStep& step = wizard->steps[0];
     EXPECT_EQ(step.output->file, "mod_config/m.json");
