@@ -125,7 +125,7 @@ TEST_F(DemoWork, EveryCommandBuildsTheRegistryOnceAtMost) {
         {"bootstrap_runtime", 1}, {"load_wizard", 1},  {"apply_outputs", 1},  {"load_controls", 0},
         {"save_keybinds", 0},     {"reset_controls", 0}, {"list_backups", 0}, {"restore_backup", 0},
         {"preview_outputs", 1},   {"remember_answers", 1}, {"recall_answers", 1},
-        {"lint_wizard", 1},
+        {"lint_wizard", 1},       {"list_mod_options", 1}, {"wizard_writes", 1},
     };
     std::set<std::string> covered;
     for (const auto& [command, loads] : expected) {
@@ -134,7 +134,7 @@ TEST_F(DemoWork, EveryCommandBuildsTheRegistryOnceAtMost) {
             args = save;
         } else if (command == "save_keybinds") {
             args = {{"bindings", bindings}};
-        } else if (command == "remember_answers") {
+        } else if (command == "remember_answers" || command == "wizard_writes") {
             args = {{"answers", Json::object()}};
         } else if (command == "restore_backup") {
             args = {{"id", reply_value(dispatcher, "list_backups", Json::object())[0]["id"]}};

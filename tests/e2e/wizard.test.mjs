@@ -707,7 +707,15 @@ test("a clip plays only inside the window and while the window has the focus", a
     const last = '.option-card[data-option-id="c6"] video';
     await waitForClip(driver, first, true);
     await waitForClip(driver, last, false);
-    await driver.execute(`document.querySelector(${JSON.stringify(last)}).scrollIntoView(); return null;`);
+    // Scrolled to again while waiting: the grid may still be laid out anew for the smaller window
+    // (its columns and card sizes change a frame after the resize), which moves the card away
+    // from where the scroll put it.
+    await driver.waitFor(
+      `const video = document.querySelector(${JSON.stringify(last)});
+       video.scrollIntoView();
+       return !video.paused;`,
+      { timeout: 20000 },
+    );
     await waitForClip(driver, last, true);
     await waitForClip(driver, first, false);
     const playing = await driver.execute(`return [...document.querySelectorAll("#options-grid video")].filter((video) => !video.paused).length;`);
