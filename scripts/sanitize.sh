@@ -34,7 +34,9 @@ step() {  # step NAME COMMAND...
 }
 step core_tests "$build/core_tests" --gtest_brief=1
 step cli_tests "$build/cli_tests" --gtest_brief=1
-step cli_contract tests/cli/cli_test.sh "$build/tunewright-cli" examples/demo-game
+# The version the companion must print, as the build was configured with it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+step cli_contract tests/cli/cli_test.sh "$build/tunewright-cli" examples/demo-game "$version"
 
 shopt -s nullglob
 found=("$reports"/*)

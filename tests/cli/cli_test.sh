@@ -3,7 +3,8 @@
 # Usage: cli_test.sh PATH/TO/tunewright-cli PATH/TO/demo-game VERSION
 set -u
 
-cli=$1
+# Absolute, since some checks run it from another folder.
+cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 demo=$2
 version=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewright-cli-test.XXXXXX")
