@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "core/base/json.hpp"
+#include "core/base/text.hpp"
 #include "core/base/text_position.hpp"
 #include "core/base/toml_text.hpp"
 
@@ -24,30 +26,31 @@ std::string position_of(const toml::node& node) {
     return position_suffix(start_of(node.source()));
 }
 
+// What a value is, in an author's words, for "must be ..., not ..." messages.
 std::string describe(const toml::node& node) {
     std::ostringstream text;
     switch (node.type()) {
         case toml::node_type::string:
-            text << "string "
+            text << "the text "
                  << Json(node.as_string()->get()).dump(-1, ' ', false, Json::error_handler_t::replace);
             break;
         case toml::node_type::integer:
-            text << "integer `" << node.as_integer()->get() << "`";
+            text << "the number `" << node.as_integer()->get() << "`";
             break;
         case toml::node_type::floating_point:
-            text << "floating point `" << *node.as_floating_point() << "`";
+            text << "the number `" << *node.as_floating_point() << "`";
             break;
         case toml::node_type::boolean:
-            text << "boolean `" << (node.as_boolean()->get() ? "true" : "false") << "`";
+            text << "`" << (node.as_boolean()->get() ? "true" : "false") << "`";
             break;
         case toml::node_type::array:
-            text << "array";
+            text << "a list";
             break;
         case toml::node_type::table:
-            text << "table";
+            text << "a table";
             break;
         default:
-            text << "date-time `";
+            text << "the date-time `";
             node.visit([&text](const auto& value) { text << value; });
             text << "`";
             break;
@@ -55,30 +58,71 @@ std::string describe(const toml::node& node) {
     return text.str();
 }
 
-// Reads the keys of one TOML table into a record, with the table's key path for messages.
+constexpr std::string_view a_text = "a text";
+constexpr std::string_view unsigned_ms = "a whole number of 0 or more";
+
+// How to mend a value of the wrong kind: a number or a truth value where a text belongs needs only
+// its quotes; anything else is named, so the author sees what was read.
+std::string mend(const toml::node& node, std::string_view expected) {
+    if (expected == a_text && (node.is_integer() || node.is_floating_point())) {
+        return " (quote the number)";
+    }
+    if (expected == a_text && node.is_boolean()) {
+        return " (quote it)";
+    }
+    return ", not " + describe(node);
+}
+
+// A whole number given with a decimal point (300.0) means what the author wrote: read it as 300.
+std::optional<std::int64_t> whole_number(const toml::node& node) {
+    if (const auto* integer = node.as_integer()) {
+        return integer->get();
+    }
+    if (const auto* floating = node.as_floating_point()) {
+        const double value = floating->get();
+        // 2^63 and beyond do not fit; the bound is exact in a double.
+        if (std::isfinite(value) && std::trunc(value) == value && value >= -9.2233720368547758e18 &&
+            value < 9.2233720368547758e18) {
+            return static_cast<std::int64_t>(value);
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads the keys of one TOML table into a record. Messages name the place as an author knows it:
+// the step and option by their ids (or their number, counted from 1, before the id is read) and a
+// write by its number, e.g. `step "fov", option "wide", write 1: `value` must be a text`.
 //
 // It also notes each key it is asked for: the keys it was asked for are the ones the format knows
 // in that table, so report_unknown() finds the others without a second list that could drift.
 class TableReader {
 public:
-    TableReader(const toml::table& table, std::string path, std::string name = "",
+    TableReader(const toml::table& table, std::string place, std::string name = "",
                 std::vector<std::size_t> indices = {}, std::vector<UnknownKey>* unknown = nullptr)
         : table_(table),
-          path_(std::move(path)),
+          place_(std::move(place)),
           name_(std::move(name)),
           indices_(std::move(indices)),
-          unknown_(unknown) {}
+          unknown_(unknown),
+          asked_(std::make_shared<std::vector<std::string>>()) {}
 
-    // A reader of a table inside this one, noting its unknown keys where this one does.
-    TableReader inner(const toml::table& table, std::string_view key,
-                      std::optional<std::size_t> index = std::nullopt) const {
+    // The same table, named now that its id is known: `step 2` becomes `step "fov"`. The keys
+    // asked for through either count for the table.
+    TableReader named(std::string_view parent, std::string_view noun, std::string_view id) const {
+        TableReader same = *this;
+        same.place_ = joined(parent, std::string(noun) + " " + in_quotes(id));
+        return same;
+    }
+
+    // A reader of a table inside this one (the `index`th of a list of tables, when given), named
+    // `place` in messages, noting its unknown keys where this one does.
+    TableReader inner(const toml::table& table, std::string_view key, std::optional<std::size_t> index,
+                      std::string place) const {
         std::vector<std::size_t> indices = indices_;
         if (index) {
             indices.push_back(*index);
         }
-        const std::string path =
-            index ? key_path(std::string(key) + "[" + std::to_string(*index) + "]") : key_path(key);
-        return TableReader(table, path, std::string(key), std::move(indices), unknown_);
+        return TableReader(table, std::move(place), std::string(key), std::move(indices), unknown_);
     }
 
     // Once every key of the table has been read: the keys nobody asked for.
@@ -88,14 +132,20 @@ public:
         }
         for (const auto& [key, node] : table_) {
             const std::string name(key.str());
-            if (std::find(asked_.begin(), asked_.end(), name) == asked_.end()) {
+            if (std::find(asked_->begin(), asked_->end(), name) == asked_->end()) {
                 unknown_->push_back(UnknownKey{.key = name,
                                                .table = name_,
                                                .indices = indices_,
-                                               .known = asked_,
+                                               .known = *asked_,
                                                .place = start_of(key.source())});
             }
         }
+    }
+
+    const std::string& place() const { return place_; }
+
+    static std::string joined(std::string_view parent, std::string_view own) {
+        return parent.empty() ? std::string(own) : std::string(parent) + ", " + std::string(own);
     }
 
     Result<void> string(std::string_view key, std::string& out) const {
@@ -124,21 +174,9 @@ public:
         if (node == nullptr) {
             return {};
         }
-        // A whole number written with a decimal point (300.0) means what the author wrote, and
-        // the editor schema, which cannot tell 300.0 from 300, takes it too.
-        std::optional<std::int64_t> whole;
-        if (const auto* integer = node->as_integer()) {
-            whole = integer->get();
-        } else if (const auto* floating = node->as_floating_point();
-                   floating && std::trunc(floating->get()) == floating->get() &&
-                   floating->get() >= -9.2233720368547758e18 && floating->get() < 9.2233720368547758e18) {
-            whole = static_cast<std::int64_t>(floating->get());
-        }
-        if (!whole) {
-            return wrong(*node, key, "invalid type", "an unsigned integer");
-        }
-        if (*whole < 0) {
-            return wrong(*node, key, "invalid value", "an unsigned integer");
+        const std::optional<std::int64_t> whole = whole_number(*node);
+        if (!whole || *whole < 0) {
+            return wrong(*node, "`" + std::string(key) + "`", unsigned_ms);
         }
         out = static_cast<std::uint64_t>(*whole);
         return {};
@@ -154,7 +192,7 @@ public:
         } else if (const auto* floating = node->as_floating_point()) {
             out = floating->get();
         } else {
-            return wrong(*node, key, "invalid type", "a number");
+            return wrong(*node, "`" + std::string(key) + "`", "a number");
         }
         return {};
     }
@@ -167,15 +205,15 @@ public:
         }
         const auto* array = node->as_array();
         if (array == nullptr) {
-            return wrong(*node, key, "invalid type", "an array of strings");
+            return wrong(*node, "`" + std::string(key) + "`", "a list of texts");
         }
         std::vector<std::string> values;
         for (std::size_t i = 0; i < array->size(); ++i) {
             const toml::node& element = *array->get(i);
             const auto* text = element.as_string();
             if (text == nullptr) {
-                return wrong(element, std::string(key) + "[" + std::to_string(i) + "]",
-                             "invalid type", "a string");
+                return wrong(element, "`" + std::string(key) + "` item " + std::to_string(i + 1),
+                             a_text);
             }
             values.push_back(text->get());
         }
@@ -191,33 +229,34 @@ public:
         }
         const auto* table = node->as_table();
         if (table == nullptr) {
-            return wrong(*node, key, "invalid type", "a table");
+            return wrong(*node, "`" + std::string(key) + "`", "a table");
         }
         return table;
     }
 
-    // An array of tables; each entry is handed to `read` with its own key path.
+    // An array of tables; each entry is handed to `read` as `noun N` (counted from 1).
     template <class T, class Read>
-    Result<void> tables(std::string_view key, std::optional<std::vector<T>>& out, Read read) const {
+    Result<void> tables(std::string_view key, std::string_view noun,
+                        std::optional<std::vector<T>>& out, Read read) const {
         const toml::node* node = get(key);
         if (node == nullptr) {
             return {};
         }
         const auto* array = node->as_array();
         if (array == nullptr) {
-            return wrong(*node, key, "invalid type", "an array of tables");
+            return wrong(*node, "`" + std::string(key) + "`", "a list of tables");
         }
         std::vector<T> values;
         for (std::size_t i = 0; i < array->size(); ++i) {
             const toml::node& element = *array->get(i);
-            const std::string element_key = std::string(key) + "[" + std::to_string(i) + "]";
+            const std::string own = std::string(noun) + " " + std::to_string(i + 1);
             const auto* table = element.as_table();
             if (table == nullptr) {
-                return wrong(element, element_key, "invalid type", "a table");
+                return TableReader(table_, joined(place_, own)).wrong_here(element, "a table");
             }
             T value{};
-            const TableReader reader = inner(*table, key, i);
-            if (auto ok = read(reader, value); !ok) {
+            const TableReader reader = inner(*table, key, i, joined(place_, own));
+            if (auto ok = read(reader, place_, value); !ok) {
                 return ok;
             }
             reader.report_unknown();
@@ -227,27 +266,31 @@ public:
         return {};
     }
 
-    std::string key_path(std::string_view key) const {
-        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    // `what` names the value as the author wrote it: "`title`", "`add` item 2".
+    tl::unexpected<std::string> wrong(const toml::node& node, std::string_view what,
+                                      std::string_view expected) const {
+        return fail(prefix() + std::string(what) + " must be " + std::string(expected) +
+                    mend(node, expected) + position_of(node));
     }
 
-    tl::unexpected<std::string> wrong(const toml::node& node, std::string_view key,
-                                      std::string_view kind, std::string_view expected) const {
-        return fail(std::string(kind) + ": " + describe(node) + ", expected " +
-                    std::string(expected) + " for key `" + key_path(key) + "`" + position_of(node));
+    // The place itself holds a value of the wrong kind: "step 2 must be a table, not ...".
+    tl::unexpected<std::string> wrong_here(const toml::node& node, std::string_view expected) const {
+        return fail(place_ + " must be " + std::string(expected) + mend(node, expected) +
+                    position_of(node));
     }
 
     tl::unexpected<std::string> missing(std::string_view key) const {
-        const std::string where = path_.empty() ? "" : " in `" + path_ + "`";
-        return fail("missing field `" + std::string(key) + "`" + where + position_of(table_));
+        return fail(prefix() + "`" + std::string(key) + "` is missing" + position_of(table_));
     }
 
     const toml::table& table() const { return table_; }
 
 private:
+    std::string prefix() const { return place_.empty() ? "" : place_ + ": "; }
+
     const toml::node* get(std::string_view key) const {
-        if (std::find(asked_.begin(), asked_.end(), key) == asked_.end()) {
-            asked_.emplace_back(key);
+        if (std::find(asked_->begin(), asked_->end(), key) == asked_->end()) {
+            asked_->emplace_back(key);
         }
         return table_.get(key);
     }
@@ -255,21 +298,22 @@ private:
     Result<void> read_string(const toml::node& node, std::string_view key, std::string& out) const {
         const auto* text = node.as_string();
         if (text == nullptr) {
-            return wrong(node, key, "invalid type", "a string");
+            return wrong(node, "`" + std::string(key) + "`", a_text);
         }
         out = text->get();
         return {};
     }
 
     const toml::table& table_;
-    std::string path_;
+    std::string place_;
     std::string name_;
     std::vector<std::size_t> indices_;
     std::vector<UnknownKey>* unknown_;
-    mutable std::vector<std::string> asked_;
+    // Shared by the readers of one table (see named()).
+    std::shared_ptr<std::vector<std::string>> asked_;
 };
 
-Result<void> read_write_op(const TableReader& reader, WriteOp& op) {
+Result<void> read_write_op(const TableReader& reader, std::string_view /*parent*/, WriteOp& op) {
     if (auto ok = reader.string("file", op.file); !ok) return ok;
     if (auto ok = reader.optional_string("path", op.path); !ok) return ok;
     if (auto ok = reader.optional_string("value", op.value); !ok) return ok;
@@ -285,8 +329,9 @@ Result<void> read_show_if(const TableReader& reader, std::optional<toml::table>&
     return {};
 }
 
-Result<void> read_option(const TableReader& reader, RawOption& option) {
-    if (auto ok = reader.string("id", option.id); !ok) return ok;
+Result<void> read_option(const TableReader& numbered, std::string_view parent, RawOption& option) {
+    if (auto ok = numbered.string("id", option.id); !ok) return ok;
+    const TableReader reader = numbered.named(parent, "option", option.id);
     if (auto ok = reader.string("label", option.label); !ok) return ok;
     if (auto ok = reader.optional_string("description", option.description); !ok) return ok;
     if (auto ok = reader.optional_string("badge", option.badge); !ok) return ok;
@@ -295,7 +340,7 @@ Result<void> read_option(const TableReader& reader, RawOption& option) {
     if (auto ok = reader.optional_unsigned("preview_fade_out_ms", option.preview_fade_out_ms); !ok) return ok;
     if (auto ok = reader.optional_string("preview_still_from", option.preview_still_from); !ok) return ok;
     if (auto ok = reader.optional_number("preview_still_darken", option.preview_still_darken); !ok) return ok;
-    if (auto ok = reader.tables("writes", option.writes, read_write_op); !ok) return ok;
+    if (auto ok = reader.tables("writes", "write", option.writes, read_write_op); !ok) return ok;
 
     auto presets = reader.optional_table("presets");
     if (!presets) return fail(presets.error());
@@ -304,8 +349,7 @@ Result<void> read_option(const TableReader& reader, RawOption& option) {
         for (const auto& [step, target] : **presets) {
             const auto* text = target.as_string();
             if (text == nullptr) {
-                return reader.wrong(target, "presets." + std::string(step.str()), "invalid type",
-                                    "a string");
+                return reader.wrong(target, "`presets." + std::string(step.str()) + "`", a_text);
             }
             values[std::string(step.str())] = text->get();
         }
@@ -314,17 +358,19 @@ Result<void> read_option(const TableReader& reader, RawOption& option) {
     return read_show_if(reader, option.show_if);
 }
 
-Result<void> read_step(const TableReader& reader, RawStep& step) {
-    if (auto ok = reader.string("id", step.id); !ok) return ok;
+Result<void> read_step(const TableReader& numbered, std::string_view parent, RawStep& step) {
+    if (auto ok = numbered.string("id", step.id); !ok) return ok;
+    const TableReader reader = numbered.named(parent, "step", step.id);
     if (auto ok = reader.string("question", step.question); !ok) return ok;
     std::optional<std::vector<RawOption>> options;
-    if (auto ok = reader.tables("options", options, read_option); !ok) return ok;
+    if (auto ok = reader.tables("options", "option", options, read_option); !ok) return ok;
     step.options = options.value_or(std::vector<RawOption>{});
 
     auto output = reader.optional_table("output");
     if (!output) return fail(output.error());
     if (*output != nullptr) {
-        const TableReader sugar = reader.inner(**output, "output");
+        const TableReader sugar =
+            reader.inner(**output, "output", std::nullopt, TableReader::joined(reader.place(), "output"));
         OutputSugar value;
         if (auto ok = sugar.string("file", value.file); !ok) return ok;
         if (auto ok = sugar.string("path", value.path); !ok) return ok;
@@ -352,9 +398,9 @@ Result<RawWizard> read_wizard_toml(std::string_view text) {
     if (!meta_table) return fail(meta_table.error());
     if (*meta_table == nullptr) {
         // The root table has no place of its own: point at the start of the file.
-        return fail("missing field `meta`" + position_suffix({1, 1}));
+        return fail("`meta` is missing" + position_suffix({1, 1}));
     }
-    const TableReader meta = root.inner(**meta_table, "meta");
+    const TableReader meta = root.inner(**meta_table, "meta", std::nullopt, "meta");
     if (auto ok = meta.optional_string("title", wizard.meta.title); !ok) return fail(ok.error());
     std::optional<std::uint64_t> fade;
     if (auto ok = meta.optional_unsigned("preview_fade_in_ms", fade); !ok) return fail(ok.error());
@@ -370,7 +416,7 @@ Result<RawWizard> read_wizard_toml(std::string_view text) {
     }
 
     std::optional<std::vector<RawStep>> steps;
-    if (auto ok = root.tables("steps", steps, read_step); !ok) return fail(ok.error());
+    if (auto ok = root.tables("steps", "step", steps, read_step); !ok) return fail(ok.error());
     wizard.steps = steps.value_or(std::vector<RawStep>{});
     meta.report_unknown();
     root.report_unknown();

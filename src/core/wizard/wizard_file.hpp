@@ -70,9 +70,10 @@ struct RawWizard {
     std::vector<UnknownKey> unknown_keys;  // in the order of their tables, each table's by key
 };
 
-// Parses wizard.toml. The error is the first problem, located by line and column and naming the
-// key and what it should be, e.g. "invalid type: integer `5`, expected a string for key
-// `steps[0].options[1].label` at line 12 column 9".
+// Parses wizard.toml. The error is the first problem, naming the step and option by their ids, the
+// key and what it should be, located by line and column, e.g. "step \"fov\", option \"wide\",
+// write 1: `value` must be a text (quote the number) at line 12 column 34". A whole number written
+// with a decimal point (300.0) is read as that number.
 Result<RawWizard> read_wizard_toml(std::string_view text);
 
 }  // namespace tunewright

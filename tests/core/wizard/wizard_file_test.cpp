@@ -86,40 +86,52 @@ TEST(ReadWizardToml, UnreadableFilesNameTheKeyAndThePlace) {
         std::string message;
     };
     const Case cases[] = {
-        {"[[steps]]\nid = \"s\"\nquestion = \"Q\"\n", "missing field `meta` at line 1 column 1"},
-        {"meta = 3", "invalid type: integer `3`, expected a table for key `meta` at line 1 column 8"},
-        {"[meta]\ntitle = 5\n",
-         "invalid type: integer `5`, expected a string for key `meta.title` at line 2 column 9"},
+        {"[[steps]]\nid = \"s\"\nquestion = \"Q\"\n", "`meta` is missing at line 1 column 1"},
+        {"meta = 3", "`meta` must be a table, not the number `3` at line 1 column 8"},
+        {"[meta]\ntitle = 5\n", "meta: `title` must be a text (quote the number) at line 2 column 9"},
+        {"[meta]\ntitle = true\n", "meta: `title` must be a text (quote it) at line 2 column 9"},
         {"[meta]\npreview_fade_in_ms = -1\n",
-         "invalid value: integer `-1`, expected an unsigned integer for key "
-         "`meta.preview_fade_in_ms` at line 2 column 22"},
+         "meta: `preview_fade_in_ms` must be a whole number of 0 or more, not the number `-1` at "
+         "line 2 column 22"},
         {"[meta]\npreview_fade_out_ms = 0.5\n",
-         "invalid type: floating point `0.5`, expected an unsigned integer for key "
-         "`meta.preview_fade_out_ms` at line 2 column 23"},
+         "meta: `preview_fade_out_ms` must be a whole number of 0 or more, not the number `0.5` at "
+         "line 2 column 23"},
+        {"[meta]\npreview_fade_out_ms = \"300\"\n",
+         "meta: `preview_fade_out_ms` must be a whole number of 0 or more, not the text \"300\" at "
+         "line 2 column 23"},
         {"steps = \"none\"\n[meta]\ntitle = \"T\"\n",
-         "invalid type: string \"none\", expected an array of tables for key `steps` at line 1 "
-         "column 9"},
+         "`steps` must be a list of tables, not the text \"none\" at line 1 column 9"},
+        {"steps = [ 1 ]\n[meta]\ntitle = \"T\"\n",
+         "step 1 must be a table, not the number `1` at line 1 column 11"},
         {"[meta]\ntitle = \"T\"\n[[steps]]\nid = \"s\"\nquestin = \"Q\"\n",
-         "missing field `question` in `steps[0]` at line 3 column 1"},
+         "step \"s\": `question` is missing at line 3 column 1"},
+        {"[meta]\ntitle = \"T\"\n[[steps]]\nid = \"s\"\nquestion = \"Q\"\n[[steps]]\nid = 2\n",
+         "step 2: `id` must be a text (quote the number) at line 7 column 6"},
+        {"[meta]\ntitle = \"T\"\n[[steps]]\nid = \"s\"\nquestion = \"Q\"\noutput = { path = \"k\" }\n",
+         "step \"s\", output: `file` is missing at line 6 column 10"},
+        {option_head + "label = \"A\"\n", "step \"s\", option 1: `id` is missing at line 6 column 1"},
         {option_head + "id = \"a\"\nlabel = \"A\"\n",
-         "missing field `image` in `steps[0].options[0]` at line 6 column 1"},
+         "step \"s\", option \"a\": `image` is missing at line 6 column 1"},
+        {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\nwrites = [ { file = \"f\", value = 1 } ]\n",
+         "step \"s\", option \"a\", write 1: `value` must be a text (quote the number) at line 10 "
+         "column 34"},
         {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\nwrites = [ { file = \"f\", value = true } ]\n",
-         "invalid type: boolean `true`, expected a string for key "
-         "`steps[0].options[0].writes[0].value` at line 10 column 34"},
-        {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\nwrites = [ { path = \"p\" } ]\n",
-         "missing field `file` in `steps[0].options[0].writes[0]` at line 10 column 12"},
+         "step \"s\", option \"a\", write 1: `value` must be a text (quote it) at line 10 column 34"},
+        {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\nwrites = [ { file = \"f\" }, { path = \"p\" } ]\n",
+         "step \"s\", option \"a\", write 2: `file` is missing at line 10 column 28"},
         {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\nwrites = [ { file = \"f\", add = [\"x\", 1] } ]\n",
-         "invalid type: integer `1`, expected a string for key "
-         "`steps[0].options[0].writes[0].add[1]` at line 10 column 38"},
+         "step \"s\", option \"a\", write 1: `add` item 2 must be a text (quote the number) at line 10 "
+         "column 38"},
+        {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\nwrites = [ { file = \"f\", remove = \"x\" } ]\n",
+         "step \"s\", option \"a\", write 1: `remove` must be a list of texts, not the text \"x\" at "
+         "line 10 column 35"},
         {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\npresets = { s = 2 }\n",
-         "invalid type: integer `2`, expected a string for key `steps[0].options[0].presets.s` at "
-         "line 10 column 17"},
+         "step \"s\", option \"a\": `presets.s` must be a text (quote the number) at line 10 column 17"},
         {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\nshow_if = \"s\"\n",
-         "invalid type: string \"s\", expected a table for key `steps[0].options[0].show_if` at "
-         "line 10 column 11"},
+         "step \"s\", option \"a\": `show_if` must be a table, not the text \"s\" at line 10 column 11"},
         {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\npreview_still_darken = \"dark\"\n",
-         "invalid type: string \"dark\", expected a number for key "
-         "`steps[0].options[0].preview_still_darken` at line 10 column 24"},
+         "step \"s\", option \"a\": `preview_still_darken` must be a number, not the text \"dark\" at "
+         "line 10 column 24"},
     };
     for (const Case& c : cases) {
         const auto wizard = read_wizard_toml(c.text);

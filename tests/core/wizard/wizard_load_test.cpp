@@ -64,8 +64,8 @@ TEST(LoadWizard, LoadFailuresStopAtOnceWithOneMessage) {
 
     dir.write("wizard.toml", "[meta]\ntitle = 5\n");
     EXPECT_EQ(load_wizard(env).error(),
-              ErrorList{"wizard.toml: invalid type: integer `5`, expected a string for key "
-                        "`meta.title` at line 2 column 9"});
+              ErrorList{"wizard.toml: meta: `title` must be a text (quote the number) at line 2 "
+                        "column 9"});
 
     dir.write("wizard.toml", "[meta]\ntitle = \"  \"\n");
     EXPECT_EQ(load_wizard(env).error(),
