@@ -33,7 +33,8 @@ export function scratchSpace() {
     scratchRoot = fs.mkdtempSync(path.join(os.tmpdir(), "tunewright-e2e-"));
     fs.mkdirSync(shots, { recursive: true });
   });
-  after(() => fs.rmSync(scratchRoot, { recursive: true, force: true }));
+  // Retried: a program that is still ending may write its last files while the folder goes.
+  after(() => fs.rmSync(scratchRoot, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }));
   return function gameFolder(name, { fromDemo = true } = {}) {
     const folder = path.join(scratchRoot, name);
     if (fromDemo) fs.cpSync(demo, folder, { recursive: true });

@@ -50,7 +50,8 @@ cd /
 "$game/tunewright/tunewright" >"$scratch/program.log" 2>&1 &
 program=\$!
 window=""
-for _ in \$(seq 300); do
+# Up to a minute: the first start on a fresh system may first build the media plugins' registry.
+for _ in \$(seq 600); do
     window=\$(wmctrl -lp 2>/dev/null | awk -v pid="\$program" '\$3 == pid { print \$1; exit }')
     if [ -n "\$window" ] && xwininfo -id "\$window" | grep -q 'Map State: IsViewable'; then
         break
