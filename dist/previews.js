@@ -21,7 +21,7 @@
   const DEFAULT_WIDESCREEN_PREVIEW_OPTION_ID = "widescreen";
   // The HUD step, whose cards show the pack's own HUD pictures, the layout step whose answer picks
   // their set, and the options that name a picture. The back end names them too
-  // (src/core/wizard/special_steps.hpp), as it does the default framing above, and a page test
+  // (src/core/wizard/named_steps.hpp), as it does the default framing above, and a page test
   // holds the two to the same names.
   const HUD_STEPS = Object.freeze({
     scaleStepId: "hud_scale",

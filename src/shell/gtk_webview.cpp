@@ -104,7 +104,7 @@ private:
     // it could not be made.
     void compile_rules(const PageAccess& access, Compiled done);
     static void on_rules_compiled(GObject* store, GAsyncResult* result, gpointer data) noexcept;
-    static void on_text_scale_changed(GtkSettings* desktop, GParamSpec*, gpointer view) noexcept;
+    static void on_text_scale_changed(GtkSettings* desktop, gpointer /*property*/, gpointer view) noexcept;
     static void on_folder_chosen(GtkNativeDialog* dialog, gint response, gpointer data) noexcept;
 
     const AppContext& context_;
@@ -418,7 +418,7 @@ void GtkShell::compile_rules(const PageAccess& access, Compiled done) {
     g_object_unref(store);
 }
 
-void GtkShell::on_text_scale_changed(GtkSettings* desktop, GParamSpec*, gpointer view) noexcept {
+void GtkShell::on_text_scale_changed(GtkSettings* desktop, gpointer /*property*/, gpointer view) noexcept {
     gint xft_dpi = -1;
     g_object_get(desktop, "gtk-xft-dpi", &xft_dpi, nullptr);
     webkit_web_view_set_zoom_level(WEBKIT_WEB_VIEW(view), page_zoom_for_xft_dpi(xft_dpi));

@@ -167,11 +167,11 @@ describe("framing", () => {
   });
 });
 
-describe("the special steps' names", () => {
+describe("the names of the steps the page treats by their id", () => {
   // The back end's names of the HUD step, its options and the default framing, as its header
   // writes them.
   function backEndNames() {
-    const header = fs.readFileSync(path.join(__dirname, "..", "..", "src", "core", "wizard", "special_steps.hpp"), "utf8");
+    const header = fs.readFileSync(path.join(__dirname, "..", "..", "src", "core", "wizard", "named_steps.hpp"), "utf8");
     const names = {};
     for (const [, name, value] of header.matchAll(/constexpr std::string_view (k\w+) = "([^"]*)";/g)) names[name] = value;
     return names;

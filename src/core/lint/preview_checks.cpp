@@ -7,7 +7,7 @@
 
 #include "core/base/text.hpp"
 #include "core/lint/media_kind.hpp"
-#include "core/wizard/special_steps.hpp"
+#include "core/wizard/named_steps.hpp"
 
 namespace tunewright::lint {
 namespace fs = std::filesystem;

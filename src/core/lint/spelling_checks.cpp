@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/wizard/special_steps.hpp"
+#include "core/wizard/named_steps.hpp"
 
 namespace tunewright::lint {
 
