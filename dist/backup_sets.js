@@ -72,7 +72,7 @@
   const filesOf = (set) => (set && Array.isArray(set.files) ? set.files : []);
 
   function fileCountText(count) {
-    return count === 1 ? text("restore.files.one") : text("restore.files.many", { count });
+    return text("restore.files", { count });
   }
 
   // What a set was made by. A restore's set names the save it undid, found among `sets` (the

@@ -126,17 +126,20 @@
     return typeof code === "string" && hasOwn(CODE_TO_SCANCODE, code) ? CODE_TO_SCANCODE[code] : null;
   }
 
-  // The name on screen of a browser key code; a code the page does not know keeps its own.
+  // The name on screen of a browser key code, as the keyboards of the language in effect print it
+  // where the string table's catalogue names it; a code the page does not know keeps its own.
   function codeDisplayName(code) {
     const text = String(code);
+    const translated = typeof root.keyNameIn === "function" ? root.keyNameIn(text) : undefined;
+    if (translated !== undefined) return translated;
     if (hasOwn(KEY_NAMES, text)) return KEY_NAMES[text];
     return /^(Key[A-Z]|Digit[0-9])$/.test(text) ? text.slice(-1) : text;
   }
 
   function scancodeDisplayName(scancode) {
     const value = Number(scancode);
-    // Key names are not part of the string table, so this file stands alone.
-    if (value === 0) return "Unbound";
+    // Without the string table (this file alone) the English word stands.
+    if (value === 0) return typeof root.t === "function" ? root.t("controls.keycap.unbound") : "Unbound";
     if (hasOwn(SCANCODE_TO_CODE, value)) return codeDisplayName(SCANCODE_TO_CODE[value]);
     return "Scancode " + scancode;
   }

@@ -142,7 +142,7 @@
       },
       files: {
         one: "1 file",
-        many: "{count} files",
+        other: "{count} files",
       },
       line: "{what} \u2014 {when} \u2014 {files}",
       lineWithOutcome: "{line} \u2014 {outcome}",
@@ -331,17 +331,79 @@
 
   const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
 
-  // Walks own properties only, so a path can never reach into the prototype
-  // chain ("toString", "app.documentTitle.length") and come back with something
-  // that is not one of the table's texts.
-  function resolveString(path) {
+  // The forms a count text may have, by the names Intl.PluralRules gives them; `other` is the one
+  // every language has, so it is the one a count text must have.
+  const PLURAL_FORMS = ["zero", "one", "two", "few", "many", "other"];
+
+  function isCountText(node) {
+    if (node === null || typeof node !== "object" || Array.isArray(node)) return false;
+    const forms = Object.keys(node);
+    return (
+      hasOwn(node, "other") &&
+      forms.every((form) => PLURAL_FORMS.includes(form) && typeof node[form] === "string")
+    );
+  }
+
+  // Walks own properties only, so a path can never reach into the prototype chain ("toString",
+  // "app.documentTitle.length") and come back with something that is not one of the texts.
+  function walk(table, path) {
     if (typeof path !== "string" || path === "") return undefined;
-    let node = WIZARD_STRINGS;
+    let node = table;
     for (const step of path.split(".")) {
       if (node === null || typeof node !== "object" || !hasOwn(node, step)) return undefined;
       node = node[step];
     }
-    return typeof node === "string" ? node : undefined;
+    return node;
+  }
+
+  const ENGLISH = "en";
+  let language = ENGLISH;
+
+  // The catalogues of the other languages, by tag: each language's file, loaded right after this
+  // one, adds itself. Read at every lookup, so a catalogue counts from the moment it is added.
+  root.WIZARD_CATALOGUES = root.WIZARD_CATALOGUES || {};
+  const catalogues = () => (root.WIZARD_CATALOGUES && typeof root.WIZARD_CATALOGUES === "object" ? root.WIZARD_CATALOGUES : {});
+  const catalogueOf = (tag) => (tag !== ENGLISH && hasOwn(catalogues(), tag) ? catalogues()[tag] : null);
+
+  // A key's text in the language in effect, with the language it is in: the catalogue's when it
+  // has one of the same kind as the English text (a text, or a count text), else the English
+  // one. Only the table's keys are texts: a catalogue cannot add any.
+  function lookup(path) {
+    const english = walk(WIZARD_STRINGS, path);
+    const countText = isCountText(english);
+    if (typeof english !== "string" && !countText) return undefined;
+    const catalogue = catalogueOf(language);
+    if (catalogue && catalogue.texts) {
+      const translated = walk(catalogue.texts, path);
+      if (countText ? isCountText(translated) : typeof translated === "string") return { text: translated, language };
+    }
+    return { text: english, language: ENGLISH };
+  }
+
+  function resolveString(path) {
+    const found = lookup(path);
+    return found && typeof found.text === "string" ? found.text : undefined;
+  }
+
+  // A count text's form for `count` by the rules of the language it is written in; a form the
+  // text leaves out, or a count that is not a number, takes `other`.
+  function countForm(forms, count, tag) {
+    let form = "other";
+    if (typeof count === "number" && Number.isFinite(count)) {
+      try {
+        form = new Intl.PluralRules(tag).select(count);
+      } catch {
+        form = "other";
+      }
+    }
+    return hasOwn(forms, form) ? forms[form] : forms.other;
+  }
+
+  function textOf(path, params) {
+    const found = lookup(path);
+    if (found === undefined) return undefined;
+    if (typeof found.text === "string") return found.text;
+    return countForm(found.text, params && hasOwn(params, "count") ? params.count : undefined, found.language);
   }
 
   const PLACEHOLDER = /\{(\w+)\}/g;
@@ -354,8 +416,9 @@
     });
   }
 
+  // A count text (one keyed by plural forms) takes its form from `params.count`.
   function t(path, params) {
-    const text = resolveString(path);
+    const text = textOf(path, params);
     if (text === undefined) return path;
     return fill(text, params, String);
   }
@@ -364,9 +427,70 @@
   // value that came from outside (file contents, error messages, labels) is
   // escaped so it can only ever show up as text.
   function tHtml(path, params) {
-    const text = resolveString(path);
+    const text = textOf(path, params);
     if (text === undefined) return path;
     return fill(text, params, escapeHtml);
+  }
+
+  // The name a key's cap shows in the language in effect, where its keyboards print another
+  // name than the English one; undefined elsewhere.
+  function keyNameIn(code) {
+    const catalogue = catalogueOf(language);
+    const names = catalogue && catalogue.keyNames;
+    return names && hasOwn(names, code) && typeof names[code] === "string" ? names[code] : undefined;
+  }
+
+  function currentLanguage() {
+    return language;
+  }
+
+  // The languages the player can pick, each in its own name, English first. A catalogue marked
+  // `pseudo` (long accented texts that show where a layout breaks) is the tests' alone.
+  function languages() {
+    const list = [{ tag: ENGLISH, name: "English" }];
+    for (const [tag, catalogue] of Object.entries(catalogues())) {
+      if (tag === ENGLISH || !catalogue || catalogue.pseudo) continue;
+      list.push({ tag, name: typeof catalogue.name === "string" ? catalogue.name : tag });
+    }
+    return list;
+  }
+
+  // A system's or a player's language as a tag: "pt_BR.UTF-8" and "pt_BR@euro" -> "pt-BR".
+  function languageTag(value) {
+    if (typeof value !== "string") return "";
+    return value.trim().split(/[.@]/)[0].replace(/_/g, "-");
+  }
+
+  // The first of `wanted` (the player's pick, then the system's languages) that has a catalogue:
+  // its exact tag, else its language alone ("pt-PT" -> "pt"); English when none has. "C" and
+  // "POSIX" are the system's English.
+  function chooseLanguage(wanted) {
+    const tags = Object.keys(catalogues());
+    const find = (tag) => tags.find((known) => known.toLowerCase() === tag.toLowerCase());
+    for (const value of Array.isArray(wanted) ? wanted : []) {
+      const tag = languageTag(value);
+      if (tag === "") continue;
+      if (tag === "C" || tag === "POSIX") return ENGLISH;
+      const primary = tag.split("-")[0];
+      if (primary.toLowerCase() === ENGLISH) return ENGLISH;
+      const found = find(tag) || find(primary);
+      if (found && !catalogues()[found].pseudo) return found;
+    }
+    return ENGLISH;
+  }
+
+  // Puts `tag` in effect (English for a tag without a catalogue), and tells the page when that
+  // changed the language, so every screen shows its texts anew.
+  function setLanguage(tag) {
+    const next = catalogueOf(tag) ? tag : ENGLISH;
+    const document = root.document;
+    if (document && document.documentElement) document.documentElement.lang = next;
+    if (next === language) return next;
+    language = next;
+    if (document && typeof root.CustomEvent === "function") {
+      document.dispatchEvent(new root.CustomEvent("tunewright:language", { detail: { language } }));
+    }
+    return next;
   }
 
   function escapeHtml(value) {
@@ -401,7 +525,25 @@
   root.tHtml = tHtml;
   root.escapeHtml = escapeHtml;
   root.applyStaticUi = applyStaticUi;
+  root.currentLanguage = currentLanguage;
+  root.setLanguage = setLanguage;
+  root.chooseLanguage = chooseLanguage;
+  root.languages = languages;
+  root.keyNameIn = keyNameIn;
   if (typeof module === "object" && module.exports) {
-    module.exports = { WIZARD_STRINGS, CONTROLS_LAYOUT, resolveString, t, tHtml, escapeHtml, applyStaticUi };
+    module.exports = {
+      WIZARD_STRINGS,
+      CONTROLS_LAYOUT,
+      resolveString,
+      t,
+      tHtml,
+      escapeHtml,
+      applyStaticUi,
+      currentLanguage,
+      setLanguage,
+      chooseLanguage,
+      languages,
+      keyNameIn,
+    };
   }
 })(typeof window !== "undefined" ? window : globalThis);

@@ -75,7 +75,21 @@ before(async () => {
 describe("what each script publishes", () => {
   // The two tables every other script reads as plain globals, and the start, which only runs.
   const OWN_GLOBALS = {
-    "strings.js": ["CONTROLS_LAYOUT", "WIZARD_STRINGS", "applyStaticUi", "escapeHtml", "resolveString", "t", "tHtml"],
+    "strings.js": [
+      "CONTROLS_LAYOUT",
+      "WIZARD_CATALOGUES",
+      "WIZARD_STRINGS",
+      "applyStaticUi",
+      "chooseLanguage",
+      "currentLanguage",
+      "escapeHtml",
+      "keyNameIn",
+      "languages",
+      "resolveString",
+      "setLanguage",
+      "t",
+      "tHtml",
+    ],
     "scancode.js": ["CODE_TO_SCANCODE", "SCANCODE_TO_CODE", "codeDisplayName", "codeToScancode", "scancodeDisplayName"],
     "app.js": [],
   };
@@ -84,9 +98,13 @@ describe("what each script publishes", () => {
     assert.deepEqual([...published.keys()], scripts());
   });
 
-  const firstWithNamespace = scripts().find((name) => !Object.hasOwn(OWN_GLOBALS, name));
+  // A language's catalogue only adds itself to strings.js's WIZARD_CATALOGUES.
+  const isCatalogue = (name) => name.startsWith("lang/");
+  const firstWithNamespace = scripts().find((name) => !Object.hasOwn(OWN_GLOBALS, name) && !isCatalogue(name));
   for (const name of scripts()) {
-    const expected = Object.hasOwn(OWN_GLOBALS, name)
+    const expected = isCatalogue(name)
+      ? { globals: [], namespaces: [] }
+      : Object.hasOwn(OWN_GLOBALS, name)
       ? { globals: OWN_GLOBALS[name], namespaces: [] }
       : // The first namespace also brings the Tunewright object itself.
         { globals: name === firstWithNamespace ? ["Tunewright"] : [], namespaces: [camel(name)] };
@@ -158,7 +176,9 @@ describe("load order", () => {
 
 describe("the architecture's table of page files", () => {
   test("has one row for every script of the page and no other", () => {
-    assert.deepEqual([...architectureTable().keys()].sort(), scripts().sort());
+    // The languages' catalogues share one row.
+    const own = scripts().filter((name) => !name.startsWith("lang/"));
+    assert.deepEqual([...architectureTable().keys()].sort(), own.sort());
   });
 
   // What the window gives a page, which a pure module does without.

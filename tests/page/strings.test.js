@@ -188,3 +188,185 @@ describe("CONTROLS_LAYOUT", () => {
     assert.equal(clusters[0].actionIds.at(-1), "crouch");
   });
 });
+
+// Other languages: the catalogues below stand in for the page's files in dist/lang.
+describe("languages", () => {
+  const { pseudoCatalogue, PSEUDO_TAG } = require("./pseudo_language");
+  const FIXTURES = {
+    de: {
+      tag: "de",
+      name: "Deutsch",
+      texts: {
+        common: { ok: "OK", cancel: "Abbrechen" },
+        dialogs: {
+          setKey: { title: "Taste festlegen: {label}" },
+          keyInUse: { body: '<strong class="dialog__mono">{keyName}</strong> ist schon <strong>{label}</strong> ({category}) zugewiesen.' },
+        },
+        restore: { files: { one: "1 Datei", other: "{count} Dateien" } },
+        // A text where the table has a group, and a group where it has a text: English stays.
+        landing: { mods: "Mods", exit: { text: "Beenden" } },
+      },
+      keyNames: { ControlLeft: "Strg links", Delete: "Entf" },
+    },
+    pl: {
+      tag: "pl",
+      name: "Polski",
+      texts: { restore: { files: { one: "1 plik", few: "{count} pliki", many: "{count} plik\u00f3w", other: "{count} pliku" } } },
+    },
+    // No count text of its own: the English one with English rules.
+    ru: { tag: "ru", name: "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", texts: {} },
+    "pt-BR": { tag: "pt-BR", name: "Portugu\u00eas (Brasil)", texts: {} },
+    "zh-CN": { tag: "zh-CN", name: "\u7b80\u4f53\u4e2d\u6587", texts: {} },
+  };
+  const withCatalogues = (body) => () => {
+    const before = globalThis.WIZARD_CATALOGUES;
+    globalThis.WIZARD_CATALOGUES = { ...FIXTURES, [PSEUDO_TAG]: pseudoCatalogue(strings.WIZARD_STRINGS) };
+    try {
+      body();
+    } finally {
+      strings.setLanguage("en");
+      globalThis.WIZARD_CATALOGUES = before;
+    }
+  };
+
+  test(
+    "each key in the language in effect, English where the catalogue has none of its kind",
+    withCatalogues(() => {
+      const cases = [
+        ["en", "common.cancel", undefined, "Cancel"],
+        ["de", "common.cancel", undefined, "Abbrechen"],
+        ["de", "common.save", undefined, "Save"],
+        ["de", "dialogs.setKey.title", { label: "Ducken" }, "Taste festlegen: Ducken"],
+        ["de", "dialogs.setKey.title", undefined, "Taste festlegen: {label}"],
+        ["de", "landing.mods.title", undefined, "Mod wizard"],
+        ["de", "landing.exit", undefined, "Exit"],
+        ["de", "landing.mods", undefined, "landing.mods"],
+        ["de", "no.such.key", undefined, "no.such.key"],
+        ["ru", "common.cancel", undefined, "Cancel"],
+        ["xx", "common.cancel", undefined, "Cancel"],
+      ];
+      for (const [language, key, params, expected] of cases) {
+        strings.setLanguage(language);
+        assert.equal(strings.t(key, params), expected, `${language} ${key}`);
+      }
+    }),
+  );
+
+  test(
+    "a translated text inserted as HTML escapes its values and keeps its own markup",
+    withCatalogues(() => {
+      strings.setLanguage("de");
+      assert.equal(
+        strings.tHtml("dialogs.keyInUse.body", { keyName: "<W>", label: "A & B", category: "HUD" }),
+        '<strong class="dialog__mono">&lt;W&gt;</strong> ist schon <strong>A &amp; B</strong> (HUD) zugewiesen.',
+      );
+    }),
+  );
+
+  test(
+    "count texts take the form the language's rules give the count",
+    withCatalogues(() => {
+      const cases = [
+        ["en", 1, "1 file"],
+        ["en", 0, "0 files"],
+        ["en", 11, "11 files"],
+        ["de", 1, "1 Datei"],
+        ["de", 2, "2 Dateien"],
+        ["pl", 1, "1 plik"],
+        ["pl", 3, "3 pliki"],
+        ["pl", 22, "22 pliki"],
+        ["pl", 5, "5 plik\u00f3w"],
+        ["pl", 12, "12 plik\u00f3w"],
+        ["pl", 1.5, "1.5 pliku"],
+        ["ru", 1, "1 file"],
+        ["ru", 21, "21 files"],
+        ["de", undefined, "{count} Dateien"],
+        ["de", "1", "1 Dateien"],
+      ];
+      for (const [language, count, expected] of cases) {
+        strings.setLanguage(language);
+        assert.equal(strings.t("restore.files", { count }), expected, `${language} ${count}`);
+      }
+      assert.equal(strings.resolveString("restore.files"), undefined, "a count text is no plain text");
+    }),
+  );
+
+  test(
+    "the language chosen from the player's pick and the system's list",
+    withCatalogues(() => {
+      const cases = [
+        [[], "en"],
+        [[null, "de_DE.UTF-8"], "de"],
+        [["pl", "de"], "pl"],
+        [["fr", "de"], "de"],
+        [["pt_BR.UTF-8"], "pt-BR"],
+        [["pt-br"], "pt-BR"],
+        [["zh_CN.UTF-8"], "zh-CN"],
+        [["de_AT@euro"], "de"],
+        [["pt_PT"], "en"],
+        [["C", "de"], "en"],
+        [["POSIX"], "en"],
+        [["en_GB", "de"], "en"],
+        [["", "  ", 42, "ru_RU.KOI8-R"], "ru"],
+        [[PSEUDO_TAG], "en"],
+        ["de", "en"],
+      ];
+      for (const [wanted, expected] of cases) {
+        assert.equal(strings.chooseLanguage(wanted), expected, JSON.stringify(wanted));
+      }
+    }),
+  );
+
+  test(
+    "the languages a player can pick, each in its own name, without the tests' own",
+    withCatalogues(() => {
+      assert.deepEqual(
+        strings.languages().map((language) => language.name),
+        ["English", "Deutsch", "Polski", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", "Portugu\u00eas (Brasil)", "\u7b80\u4f53\u4e2d\u6587"],
+      );
+      assert.equal(strings.setLanguage(PSEUDO_TAG), PSEUDO_TAG, "the tests can still put it in effect");
+    }),
+  );
+
+  test(
+    "key caps show the names the language's keyboards print",
+    withCatalogues(() => {
+      const { codeDisplayName, scancodeDisplayName } = require(path.join(DIST, "scancode.js"));
+      const cases = [
+        ["en", "ControlLeft", "Left Ctrl"],
+        ["de", "ControlLeft", "Strg links"],
+        ["de", "Delete", "Entf"],
+        ["de", "ShiftLeft", "Left Shift"],
+        ["de", "KeyQ", "Q"],
+        ["pl", "ControlLeft", "Left Ctrl"],
+      ];
+      for (const [language, code, expected] of cases) {
+        strings.setLanguage(language);
+        assert.equal(codeDisplayName(code), expected, `${language} ${code}`);
+      }
+      strings.setLanguage("de");
+      assert.equal(scancodeDisplayName(76), "Entf");
+      assert.equal(scancodeDisplayName(0), "Unbound");
+    }),
+  );
+
+  test("switching tells the page once per change and sets the document's language", async () => {
+    const { window, document } = await loadPage();
+    window.WIZARD_CATALOGUES = { de: FIXTURES.de };
+    const heard = [];
+    document.addEventListener("tunewright:language", (event) => heard.push(event.detail.language));
+    const cases = [
+      ["de", "de"],
+      ["de", "de"],
+      ["xx", "en"],
+      ["en", "en"],
+      ["de", "de"],
+    ];
+    for (const [asked, expected] of cases) {
+      assert.equal(window.setLanguage(asked), expected);
+      assert.equal(window.currentLanguage(), expected);
+      assert.equal(document.documentElement.lang, expected);
+    }
+    assert.deepEqual(heard, ["de", "en", "de"]);
+  });
+});
