@@ -148,10 +148,11 @@
       .join("-");
   }
 
-  // The mod actions in clusters, given the layout's clusters as { title, actionIds }. A
-  // catalogue action reaches a layout cluster only when its category is the cluster's title;
-  // everything else still gets a cluster of its own, so no action of the pack is ever left off
-  // the screen. Virtual gamepad rows are not mod actions.
+  // The mod actions in clusters, given the layout's clusters as { title, category, actionIds }.
+  // A catalogue action reaches a layout cluster only when its category is the cluster's
+  // category (its title where it names none): the pack names categories in English, while the
+  // title is shown in the player's language. Everything else still gets a cluster of its own, so
+  // no action of the pack is ever left off the screen. Virtual gamepad rows are not mod actions.
   function groupedActions(actions, clusters) {
     const modActions = actions.filter((action) => action.target !== "controls");
     const indexById = new Map();
@@ -163,16 +164,21 @@
     };
 
     const groups = [];
-    for (const { title, actionIds } of clusters) {
+    const groupOfCategory = new Map();
+    for (const { title, category = title, actionIds } of clusters) {
       const rows = [];
       for (const id of actionIds) {
         const action = indexById.get(id);
-        if (action && !placed.has(action) && action.category === title) place(rows, action);
+        if (action && !placed.has(action) && action.category === category) place(rows, action);
       }
       modActions.forEach((action) => {
-        if (!placed.has(action) && action.category === title) place(rows, action);
+        if (!placed.has(action) && action.category === category) place(rows, action);
       });
-      if (rows.length > 0) groups.push({ title, actions: rows });
+      if (rows.length > 0) {
+        const group = { title, actions: rows };
+        groups.push(group);
+        if (!groupOfCategory.has(category)) groupOfCategory.set(category, group);
+      }
     }
 
     const byCategory = new Map();
@@ -182,7 +188,7 @@
       byCategory.get(action.category).push(action);
     });
     for (const [category, rows] of byCategory) {
-      const existing = groups.find((group) => group.title === category);
+      const existing = groupOfCategory.get(category);
       if (existing) existing.actions.push(...rows);
       else groups.push({ title: textOf(category), actions: rows });
     }

@@ -296,7 +296,11 @@
       byId("controller-labels"),
       gamepad.length > 0 ? [{ title: t("controls.clusters.virtualGamepad"), actions: gamepad }] : [],
     );
-    const clusters = CONTROLS_LAYOUT.clusters.map((cluster) => ({ title: t(cluster.titleKey), actionIds: cluster.actionIds }));
+    const clusters = CONTROLS_LAYOUT.clusters.map((cluster) => ({
+      title: t(cluster.titleKey),
+      category: cluster.category,
+      actionIds: cluster.actionIds,
+    }));
     renderGroups(byId("actions-list"), rules.groupedActions(actions, clusters));
     updateControlsDirtyIndicator();
   }

@@ -297,11 +297,14 @@
   };
 
   // Mod actions are placed into these clusters by id; an action only lands in
-  // a cluster when its catalogue category equals the cluster's displayed title.
+  // a cluster when its catalogue category equals the cluster's `category`, the
+  // name the pack's key catalogue gives the group. That name stays as the pack
+  // writes it whatever the language; `titleKey` is the title shown.
   const CONTROLS_LAYOUT = {
     clusters: [
       {
         titleKey: "controls.clusters.qfControls",
+        category: "QF Controls",
         actionIds: [
           "alt_fire",
           "quick_melee",
@@ -315,9 +318,9 @@
           "crouch",
         ],
       },
-      { titleKey: "controls.clusters.qfCamera", actionIds: ["mouse_toggle", "fp_toggle"] },
-      { titleKey: "controls.clusters.qfHud", actionIds: ["objective", "overhead_map"] },
-      { titleKey: "controls.clusters.qfProgression", actionIds: ["quicksave", "quickload"] },
+      { titleKey: "controls.clusters.qfCamera", category: "QF Camera", actionIds: ["mouse_toggle", "fp_toggle"] },
+      { titleKey: "controls.clusters.qfHud", category: "QF HUD", actionIds: ["objective", "overhead_map"] },
+      { titleKey: "controls.clusters.qfProgression", category: "QF Progression", actionIds: ["quicksave", "quickload"] },
     ],
   };
 

@@ -199,6 +199,11 @@ describe("groupedActions", () => {
     { title: "QF Camera", actionIds: ["fp_toggle"] },
     { title: "QF HUD", actionIds: ["objective"] },
   ];
+  // Titles shown in another language, each still taking the actions of the category the pack names.
+  const translated = [
+    { title: "Sterowanie QF", category: "QF Controls", actionIds: ["alt_fire", "quick_melee"] },
+    { title: "Kamera QF", category: "QF Camera", actionIds: ["fp_toggle"] },
+  ];
   const cases = [
     [
       "a layout id whose category differs goes to the cluster of its category",
@@ -241,10 +246,19 @@ describe("groupedActions", () => {
       [["QF HUD", [1]]],
     ],
     ["no actions, no clusters", [], []],
+    [
+      "under a translated title, layout ids land in the cluster of their category, in layout order",
+      [action(1, "quick_melee", "Q", "QF Controls", 4), action(2, "fp_toggle", "F", "QF Camera", 5), action(3, "alt_fire", "A", "QF Controls", 6)],
+      [
+        ["Sterowanie QF", [3, 1]],
+        ["Kamera QF", [2]],
+      ],
+      translated,
+    ],
   ];
-  for (const [name, actions, expected] of cases) {
+  for (const [name, actions, expected, clusters = layout] of cases) {
     test(name, () => {
-      const groups = rules.groupedActions(actions, layout);
+      const groups = rules.groupedActions(actions, clusters);
       assert.deepEqual(
         groups.map((group) => [group.title, group.actions.map((each) => each.slot)]),
         expected,
@@ -253,7 +267,11 @@ describe("groupedActions", () => {
   }
 
   test("the page's own layout matches the demo catalogue's categories", () => {
-    const clusters = CONTROLS_LAYOUT.clusters.map((cluster) => ({ title: t(cluster.titleKey), actionIds: cluster.actionIds }));
+    const clusters = CONTROLS_LAYOUT.clusters.map((cluster) => ({
+      title: t(cluster.titleKey),
+      category: cluster.category,
+      actionIds: cluster.actionIds,
+    }));
     assert.deepEqual(
       rules.groupedActions(demoView().actions, clusters).map((group) => [group.title, group.actions.length]),
       [

@@ -181,6 +181,11 @@ describe("CONTROLS_LAYOUT", () => {
       Array.from(clusters, (cluster) => strings.t(cluster.titleKey)),
       ["QF Controls", "QF Camera", "QF HUD", "QF Progression"],
     );
+    assert.deepEqual(
+      Array.from(clusters, (cluster) => cluster.category),
+      ["QF Controls", "QF Camera", "QF HUD", "QF Progression"],
+      "each cluster takes the actions of the key catalogue's category of its English title",
+    );
     const ids = clusters.flatMap((cluster) => cluster.actionIds);
     assert.equal(new Set(ids).size, ids.length);
     assert.deepEqual(Array.from(clusters[1].actionIds), ["mouse_toggle", "fp_toggle"]);
