@@ -192,7 +192,7 @@
       dialogs: {
         controlsChanged: {
           title: "Os controles do jogo foram alterados",
-          body: "As configurações de controle do jogo não são as que o Quickforge precisa. “Continuar” as restaura para os padrões do Quickforge — suas teclas do teclado também — antes de você definir suas teclas de novo.",
+          body: "As configurações de controle do jogo não são aquelas de que o Quickforge precisa. “Continuar” as restaura para os padrões do Quickforge — suas teclas do teclado também — antes de você definir suas teclas de novo.",
         },
         setKey: {
           title: "Definir tecla: {label}",
