@@ -95,8 +95,10 @@
         reset: "Zurücksetzen",
         clusters: {
           virtualGamepad: "Aktionen im Spiel",
-          // The other clusters' titles are the pack's own category names: a mod action joins its
-          // cluster only when its category reads exactly like the title, so they stay in English.
+          qfControls: "QF-Steuerung",
+          qfCamera: "QF-Kamera",
+          qfHud: "QF-HUD",
+          qfProgression: "QF-Fortschritt",
         },
       },
       mods: {

@@ -96,8 +96,10 @@
         reset: "Restablecer",
         clusters: {
           virtualGamepad: "Acciones en el juego",
-          // The other clusters' titles are the pack's own category names: a mod action joins its
-          // cluster only when its category reads exactly like the title, so they stay in English.
+          qfControls: "Controles QF",
+          qfCamera: "Cámara QF",
+          qfHud: "HUD QF",
+          qfProgression: "Progreso QF",
         },
       },
       mods: {

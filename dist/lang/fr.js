@@ -97,8 +97,10 @@
         reset: "Réinitialiser",
         clusters: {
           virtualGamepad: "Actions en jeu",
-          // The other clusters' titles are the pack's own category names: a mod action joins its
-          // cluster only when its category reads exactly like the title, so they stay in English.
+          qfControls: "Commandes QF",
+          qfCamera: "Caméra QF",
+          qfHud: "HUD QF",
+          qfProgression: "Progression QF",
         },
       },
       mods: {

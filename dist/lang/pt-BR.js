@@ -96,8 +96,10 @@
         reset: "Redefinir",
         clusters: {
           virtualGamepad: "Ações no jogo",
-          // The other clusters' titles are the pack's own category names: a mod action joins its
-          // cluster only when its category reads exactly like the title, so they stay in English.
+          qfControls: "Controles QF",
+          qfCamera: "Câmera QF",
+          qfHud: "HUD QF",
+          qfProgression: "Progressão QF",
         },
       },
       mods: {
