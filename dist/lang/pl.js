@@ -176,13 +176,9 @@
         switchedOff: "Wyłączono: {mod}",
       },
       gamepad: {
+        // The other buttons go by the letters and words the pad itself prints, as in English.
         buttons: {
           dpad: "Krzyżak",
-          a: "A",
-          b: "B",
-          start: "Start",
-          shoulders: "LB / RB",
-          lb: "LB",
         },
         hints: {
           move: "Ruch",

@@ -176,13 +176,9 @@
         switchedOff: "Отключено: {mod}",
       },
       gamepad: {
+        // The other buttons go by the letters and words the pad itself prints, as in English.
         buttons: {
           dpad: "Крестовина",
-          a: "A",
-          b: "B",
-          start: "Start",
-          shoulders: "LB / RB",
-          lb: "LB",
         },
         hints: {
           move: "Перемещение",

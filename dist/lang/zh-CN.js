@@ -176,13 +176,9 @@
         switchedOff: "已关闭：{mod}",
       },
       gamepad: {
+        // The other buttons go by the letters and words the pad itself prints, as in English.
         buttons: {
           dpad: "十字键",
-          a: "A",
-          b: "B",
-          start: "Start",
-          shoulders: "LB / RB",
-          lb: "LB",
         },
         hints: {
           move: "移动",
