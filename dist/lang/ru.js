@@ -249,7 +249,7 @@
           duplicate:
             'Клавиша <strong class="dialog__mono">{keyName}</strong> используется несколько раз: {actions}. Назначьте одному из действий другую клавишу и сохраните снова.',
           reserved:
-            'Клавишу <strong class="dialog__mono">{keyName}</strong> нельзя назначить. Выберите другую клавишу для: {actions} — и сохраните снова.',
+            'Клавишу <strong class="dialog__mono">{keyName}</strong> нельзя назначить. Выберите другую клавишу (действия: {actions}) и сохраните снова.',
         },
         bindingsSaved: {
           title: "Настройки применены",
