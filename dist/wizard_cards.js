@@ -9,6 +9,7 @@
   const { byId, appendText } = page.screens;
   const { findOption } = page.wizardAnswers;
   const { isRemembered } = page.rememberedAnswers;
+  const { packText } = page.packTexts;
   const { applyPreviewThumbMode, mountOptionPreview, releasePreviewMedia } = page.previews;
   const { ruleColumns, ruleMaxWidth, previewRatio, fitGrid } = page.cardGrid;
 
@@ -48,7 +49,7 @@
     preview.insertBefore(added, badge ? badge.nextSibling : preview.firstChild);
   }
 
-  function buildCard(step, option, { selected, context, remembered }) {
+  function buildCard(step, option, { selected, context, remembered, language }) {
     const card = document.createElement("button");
     card.type = "button";
     card.className = selected ? "option-card option-card--selected" : "option-card";
@@ -69,10 +70,11 @@
     mountOptionPreview(preview, context, step, option);
 
     const serial = ++cardSerial;
-    appendText(card, "span", "option-card__label", textOf(option.label)).id = `option-label-${serial}`;
+    appendText(card, "span", "option-card__label", textOf(packText(option, "label", language))).id = `option-label-${serial}`;
     card.setAttribute("aria-labelledby", `option-label-${serial}`);
-    if (isNonEmptyText(option.description)) {
-      appendText(card, "span", "option-card__description", option.description).id = `option-description-${serial}`;
+    const description = packText(option, "description", language);
+    if (isNonEmptyText(description)) {
+      appendText(card, "span", "option-card__description", description).id = `option-description-${serial}`;
       card.setAttribute("aria-describedby", `option-description-${serial}`);
     }
     card.addEventListener("click", () => onChoose(card.dataset.optionId));
@@ -94,13 +96,14 @@
   }
 
   // Draws the cards of `options` of `step` anew: `answer` is the chosen option's id, `context`
-  // the previews' (previews.js), `remembered` the last Save's answers (remembered_answers.js).
-  // The keyboard goes to the chosen card, else stays at its place.
-  function show(step, options, { answer, context, remembered }) {
+  // the previews' (previews.js), `remembered` the last Save's answers (remembered_answers.js),
+  // `language` the one the cards' texts are shown in (pack_texts.js). The keyboard goes to the
+  // chosen card, else stays at its place.
+  function show(step, options, { answer, context, remembered, language }) {
     const grid = byId(GRID);
     releasePreviewMedia(grid);
     grid.replaceChildren();
-    options.forEach((option) => grid.appendChild(buildCard(step, option, { selected: option.id === answer, context, remembered })));
+    options.forEach((option) => grid.appendChild(buildCard(step, option, { selected: option.id === answer, context, remembered, language })));
 
     const all = cards();
     if (all.length === 0) {

@@ -13,6 +13,7 @@
   const { previewWidescreenConfig, HUD_STEPS } = page.previews;
   const { gridTarget } = page.arrowMoves;
   const cards = page.wizardCards;
+  const { packText } = page.packTexts;
 
   const state = {
     wizard: null,
@@ -85,7 +86,9 @@
   async function startModsWizard() {
     const wizard = await invoke("load_wizard", {});
     const remembered = await recallAnswers();
-    await setWindowTitle(wizard.meta.title);
+    // The language is taken whenever the wizard draws: the player can change it only on the
+    // landing screen.
+    await setWindowTitle(packText(wizard.meta, "title", currentLanguage()));
     state.wizard = wizard;
     state.projectDir = wizard.project_dir;
     if (!isGiven(state.outputRoot)) state.outputRoot = wizard.project_dir;
@@ -152,11 +155,13 @@
   function renderStep() {
     const step = currentStep();
     if (!step) return;
-    byId("question-text").textContent = textOf(step.question);
+    const language = currentLanguage();
+    byId("question-text").textContent = textOf(packText(step, "question", language));
     cards.show(step, answersRules.visibleOptions(step, state.answers), {
       answer: answersRules.answerOf(state.answers, step.id),
       context: previewContext(),
       remembered: state.remembered,
+      language,
     });
     updateRememberedLine();
     updateProgressBar();

@@ -400,6 +400,33 @@ describe("cards", () => {
     assert.equal(widescreen.querySelector(".option-card__description"), null, "no description, no element");
   });
 
+  // The pack's translations, in the language the window speaks when the step is drawn.
+  const languages = [
+    ["German", "de", { title: "Quickforge-Einrichtung", question: "Welches Bild?", labels: ["4:3", "aspect_ratio/widescreen"], description: "Das Originalbild." }],
+    ["a language the pack does not translate", "fr", { title: "Quickforge Setup", question: "Question aspect_ratio?", labels: ["aspect_ratio/standard", "aspect_ratio/widescreen"], description: "The original picture." }],
+    ["English", "en", { title: "Quickforge Setup", question: "Question aspect_ratio?", labels: ["aspect_ratio/standard", "aspect_ratio/widescreen"], description: "The original picture." }],
+  ];
+  for (const [name, language, expected] of languages) {
+    test(`show the pack's own texts in ${name}`, async () => {
+      const wizard = demoWizard();
+      wizard.meta.translations = { de: { title: "Quickforge-Einrichtung" } };
+      wizard.steps[0].translations = { de: { question: "Welches Bild?" } };
+      const [standard] = wizard.steps[0].options;
+      standard.description = "The original picture.";
+      standard.translations = { de: { label: "4:3", description: "Das Originalbild." } };
+      const { document, bridge, window } = await openWizard(wizard, {
+        afterScript: (window, src) => {
+          if (src === "app.js") assert.equal(window.setLanguage(language), language);
+        },
+      });
+      assert.equal(window.currentLanguage(), language);
+      assert.deepEqual(bridge.calls.filter((call) => call.name === "window.setTitle").at(-1).args, [expected.title]);
+      assert.equal(document.getElementById("question-text").textContent, expected.question);
+      assert.deepEqual(cardsOf(document).map((card) => card.querySelector(".option-card__label").textContent), expected.labels);
+      assert.equal(document.querySelector(".option-card__description").textContent, expected.description);
+    });
+  }
+
   const blanks = [
     ["null", null],
     ["empty", ""],
