@@ -98,13 +98,28 @@
     return { what, when, files, outcome, line, text: whole };
   }
 
+  // The words for what a kept file is to a player, by the kind list_backups gives it; a file of
+  // no kind it knows is named by its path.
+  const FILE_KEYS = Object.freeze({
+    mods_list: "restore.fileNames.modsList",
+    keybinds: "restore.fileNames.keybinds",
+    controls: "restore.fileNames.controls",
+  });
+
+  function fileName(file) {
+    const kind = textOf(file && file.kind);
+    if (kind === "mod_settings" && textOf(file.mod) !== "") return text("restore.fileNames.modSettings", { mod: textOf(file.mod) });
+    return hasOwn(FILE_KEYS, kind) ? text(FILE_KEYS[kind]) : textOf(file && file.path);
+  }
+
   // What a restore of the set does to each of its files: those that existed before the save get
-  // their earlier bytes back; those the save created are removed.
+  // their earlier bytes back; those the save created are removed. Each file by its path and its
+  // name in the player's words.
   function restoreEffects(set) {
     const replaced = [];
     const removed = [];
     for (const file of filesOf(set)) {
-      (file && file.existed === false ? removed : replaced).push(textOf(file && file.path));
+      (file && file.existed === false ? removed : replaced).push({ path: textOf(file && file.path), name: fileName(file) });
     }
     return { replaced, removed };
   }

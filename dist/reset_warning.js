@@ -1,7 +1,8 @@
 // The warning before a visit of the wizard resets every mod's settings: Cancel (where the focus
-// starts) or Continue, and "Show details" with what the reset undoes: the settings start-up found
-// changed, and the installed mods' settings files that are no JSON, which the reset replaces
-// whole (a copy is kept in the save's backup).
+// starts) or Continue, and "Show details" with what the reset undoes, by the names a player
+// knows: the settings start-up found changed, and the installed mods' settings files that are no
+// JSON, which the reset replaces whole (a copy is kept in the save's backup). "Show files" adds
+// the files' paths and the options' ids.
 (function (root) {
   "use strict";
 
@@ -12,22 +13,31 @@
   const isGiven = (value) => value !== undefined && value !== null && value !== "";
   const textOf = (value) => (value === undefined || value === null ? "" : String(value));
 
-  // The details as the warning's note: each mod with its changed options, then the files that
-  // cannot be read. Empty when there is nothing to list.
-  function driftDetails(drift, unreadable) {
+  const listOf = (value) => (Array.isArray(value) ? value.map(textOf) : []);
+
+  // The details as the warning's note: each mod with its changed settings by their names, then
+  // the files that cannot be read, by their mods. With `files` each entry also says the settings
+  // file and the options' ids, as the file holds them. Empty when there is nothing to list.
+  function driftDetails(drift, unreadable, files) {
     const entries = Array.isArray(drift.entries) ? drift.entries : [];
     const list = (lines) => `<span class="drift-details">${lines.join("")}</span>`;
-    const entry = (line) => `<span class="drift-details__entry">${line}</span>`;
+    const entry = (line, file) => `<span class="drift-details__entry">${line}${file ? `<span class="dialog__mono">${file}</span>` : ""}</span>`;
+    const joined = (names) => names.join(t("common.listSeparator"));
     let details = "";
     if (entries.length > 0) {
       const lines = entries.map((changed) => {
-        const options = Array.isArray(changed.changed_options) ? changed.changed_options.map(String) : [];
-        return entry(tHtml("dialogs.settingsWillReset.detailsEntry", { mod: textOf(changed.display_name), options: options.join(", ") }));
+        const ids = listOf(changed.changed_options);
+        const given = listOf(changed.changed_option_names);
+        const names = ids.map((id, at) => (given[at] !== undefined && given[at] !== "" ? given[at] : id));
+        const file = files && isGiven(changed.file) ? tHtml("dialogs.settingsWillReset.fileEntry", { file: textOf(changed.file), options: joined(ids) }) : "";
+        return entry(tHtml("dialogs.settingsWillReset.detailsEntry", { mod: textOf(changed.display_name), options: joined(names) }), file);
       });
       details += tHtml("dialogs.settingsWillReset.details") + list(lines);
     }
     if (unreadable.length > 0) {
-      const lines = unreadable.map((file) => entry(tHtml("dialogs.settingsWillReset.unreadableEntry", file)));
+      const lines = unreadable.map((file) =>
+        entry(files ? tHtml("dialogs.settingsWillReset.unreadableEntry", file) : tHtml("dialogs.settingsWillReset.unreadableMod", file)),
+      );
       details += tHtml("dialogs.settingsWillReset.unreadable") + list(lines);
     }
     return details;
@@ -49,14 +59,17 @@
   }
 
   // `outputRoot` is the folder the save writes into; `onContinue` enters the wizard. "Show
-  // details" opens the warning again with its details; they are only there once asked for.
+  // details" opens the warning again with its details (they are only there once asked for), and
+  // "Show files" once more with the settings files and the options' ids too.
   function show(drift, { outputRoot, onContinue }, details) {
     // The details sit apart on the left, so that Cancel and Continue stay side by side.
     const buttons = [];
-    if (details === undefined && driftDetails(drift, []) !== "") {
-      const withDetails = async () =>
-        show(drift, { outputRoot, onContinue }, driftDetails(drift, await unreadableSettings(outputRoot)));
+    const shown = details === undefined ? null : driftDetails(drift, details.unreadable, details.files);
+    if (details === undefined && driftDetails(drift, [], false) !== "") {
+      const withDetails = async () => show(drift, { outputRoot, onContinue }, { unreadable: await unreadableSettings(outputRoot), files: false });
       buttons.push({ label: t("dialogs.settingsWillReset.showDetails"), onClick: () => withDetails() });
+    } else if (details !== undefined && !details.files) {
+      buttons.push({ label: t("dialogs.settingsWillReset.showFiles"), onClick: () => show(drift, { outputRoot, onContinue }, { ...details, files: true }) });
     }
     buttons.push({ label: t("common.cancel"), cancel: true, focus: true });
     buttons.push({ label: t("common.continue"), primary: true, onClick: () => onContinue() });
@@ -64,7 +77,7 @@
       name: "settingsWillReset",
       title: t("dialogs.settingsWillReset.title"),
       body: tHtml("dialogs.settingsWillReset.body"),
-      note: details,
+      note: shown === null ? undefined : shown,
       // Continue resets every mod's settings: the focus starts on Cancel.
       buttons,
     });

@@ -93,33 +93,46 @@
 
   // ---------- Restoring ----------
 
-  function fileLines(paths) {
-    return paths.map((path) => `<span class="dialog__mono">${escapeHtml(path)}</span>`).join("");
+  // Each file by its name; with `files` by its name and path.
+  function fileLines(files, withPaths) {
+    const line = (file) =>
+      withPaths && file.name !== file.path
+        ? `<span class="dialog__mono">${tHtml("dialogs.restoreConfirm.fileEntry", file)}</span>`
+        : `<span>${escapeHtml(file.name)}</span>`;
+    return files.map(line).join("");
   }
 
   // The files a restore would put back and remove, as the confirmation's note.
-  function effectsNote(set) {
+  function effectsNote(set, withPaths) {
     const { replaced, removed } = sets.restoreEffects(set);
     let html = "";
     if (replaced.length > 0) {
-      html += `<strong>${tHtml("dialogs.restoreConfirm.replaced")}</strong><span class="restore-files">${fileLines(replaced)}</span>`;
+      html += `<strong>${tHtml("dialogs.restoreConfirm.replaced")}</strong><span class="restore-files">${fileLines(replaced, withPaths)}</span>`;
     }
     if (removed.length > 0) {
-      html += `<strong>${tHtml("dialogs.restoreConfirm.removed")}</strong><span class="restore-files">${fileLines(removed)}</span>`;
+      html += `<strong>${tHtml("dialogs.restoreConfirm.removed")}</strong><span class="restore-files">${fileLines(removed, withPaths)}</span>`;
     }
     return html;
   }
 
-  function confirmRestore(set) {
+  // The files are named as a player knows them; "Show files" opens the confirmation again with
+  // their paths too.
+  function confirmRestore(set, withPaths = false) {
     if (state.restoring) return;
     const { what, when } = sets.describeBackupSet(set, { sets: state.shownSets });
+    const { replaced, removed } = sets.restoreEffects(set);
+    const buttons = [];
+    if (!withPaths && [...replaced, ...removed].some((file) => file.name !== file.path)) {
+      buttons.push({ label: t("dialogs.restoreConfirm.showFiles"), onClick: () => confirmRestore(set, true) });
+    }
     showDialog({
       name: "restoreConfirm",
       title: t("dialogs.restoreConfirm.title"),
       body: tHtml("dialogs.restoreConfirm.body", { what, when }),
-      note: effectsNote(set),
+      note: effectsNote(set, withPaths),
       // Restoring replaces files: the focus starts on Cancel.
       buttons: [
+        ...buttons,
         { label: t("common.cancel"), cancel: true, focus: true },
         {
           label: t("dialogs.restoreConfirm.confirm"),

@@ -7,21 +7,30 @@
   const page = (root.Tunewright = root.Tunewright || {});
   const { invoke } = page.bridge;
   const { byId, appendText, showScreen, showDialog, failureText } = page.screens;
-  const { reviewGroups } = page.changeReview;
+  const { reviewLayout } = page.changeReview;
 
   const SCREEN = "screen-review";
   // How far Up and Down (and Page Up and Down, in frames) move the list.
   const LINE_PX = 48;
 
+  // A text only "Show files" shows: the file's path, an option's key.
+  function filesOnly(parent, className, text) {
+    return appendText(parent, "span", `${className} review-files-only`, text);
+  }
+
   function valueLine(row) {
     const line = document.createElement("li");
     line.className = "review-row";
     line.dataset.key = row.key;
-    appendText(line, "span", "review-row__label", row.label);
+    if (row.before !== null) line.dataset.before = row.before;
+    if (row.after !== null) line.dataset.after = row.after;
+    const label = appendText(line, "span", "review-row__label", row.name);
+    label.title = row.key;
+    filesOnly(label, "review-file__name review-row__key", row.key);
     const values = appendText(line, "span", "review-row__values", "");
-    appendText(values, "span", "review-row__before", row.before === null ? t("review.notSet") : row.before);
+    appendText(values, "span", "review-row__before", row.beforeWords === null ? t("review.notSet") : row.beforeWords);
     appendText(values, "span", "review-row__arrow", t("review.arrow"));
-    appendText(values, "span", "review-row__after", row.after === null ? t("review.removed") : row.after);
+    appendText(values, "span", "review-row__after", row.afterWords === null ? t("review.removed") : row.afterWords);
     const source = row.source === "reset" ? "review.fromReset" : "review.fromAnswer";
     appendText(line, "span", `review-row__source review-row__source--${row.source}`, t(source));
     return line;
@@ -40,7 +49,9 @@
     item.dataset.file = group.file;
     const heading = appendText(item, "div", "review-file__heading", "");
     if (group.mod !== null) appendText(heading, "span", "review-file__mod", group.mod);
-    appendText(heading, "span", "review-file__name", group.file);
+    else appendText(heading, "span", group.title === group.file ? "review-file__title review-file__title--path" : "review-file__title", group.title);
+    // A file named by its path needs it no second time.
+    if (group.title !== group.file) filesOnly(heading, "review-file__name", group.file);
     if (group.created) appendText(heading, "span", "badge review-file__tag review-file__tag--created", t("review.created"));
     if (group.unreadable) appendText(heading, "span", "badge review-file__tag", t("review.unreadable"));
     if (group.unchanged) appendText(heading, "span", "review-file__unchanged", t("review.noChange"));
@@ -53,13 +64,45 @@
     return item;
   }
 
+  // The mods whose settings Save leaves as they are, as one line; their names as its tooltip and
+  // their files behind "Show files".
+  function keptLine(kept) {
+    const item = document.createElement("li");
+    item.className = "review-file review-kept";
+    const line = appendText(item, "span", "review-file__unchanged", t("review.keptMods", { count: kept.length }));
+    line.title = kept.map((group) => group.title).join(t("common.listSeparator"));
+    const files = document.createElement("ul");
+    files.className = "review-rows review-files-only";
+    files.replaceChildren(
+      ...kept.map((group) => {
+        const file = document.createElement("li");
+        file.className = "review-kept__file";
+        file.dataset.file = group.file;
+        appendText(file, "span", "review-file__mod", group.title);
+        appendText(file, "span", "review-file__name", group.file);
+        return file;
+      }),
+    );
+    item.appendChild(files);
+    return item;
+  }
+
+  function showFiles(shown) {
+    const button = byId("review-files-button");
+    button.setAttribute("aria-expanded", String(shown));
+    button.textContent = t(shown ? "review.hideFiles" : "review.showFiles");
+    byId("review-list").classList.toggle("review-list--files", shown);
+  }
+
   function renderReview(reviews) {
-    const groups = reviewGroups(reviews);
+    const { groups, kept } = reviewLayout(reviews);
     const list = byId("review-list");
-    list.replaceChildren(...groups.map(buildGroup));
-    list.hidden = groups.length === 0;
-    byId("review-empty").hidden = groups.length > 0;
+    list.replaceChildren(...groups.map(buildGroup), ...(kept.length > 0 ? [keptLine(kept)] : []));
+    const empty = groups.length === 0 && kept.length === 0;
+    list.hidden = empty;
+    byId("review-empty").hidden = !empty;
     byId("review-frame").scrollTop = 0;
+    showFiles(false);
   }
 
   // Reads what Save would change and shows it. A review that cannot be made says why and leaves
@@ -130,6 +173,9 @@
       openReview();
     });
     byId("review-back-button").addEventListener("click", () => page.wizardScreen.returnFromReview());
+    byId("review-files-button").addEventListener("click", () =>
+      showFiles(byId("review-files-button").getAttribute("aria-expanded") !== "true"),
+    );
     byId("review-save-button").addEventListener("click", () => {
       page.wizardScreen.saveFromReview();
     });

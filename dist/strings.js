@@ -144,6 +144,13 @@
         one: "1 file",
         other: "{count} files",
       },
+      // What a kept file is, in the restore confirmation.
+      fileNames: {
+        modSettings: "{mod} settings",
+        modsList: "Which mods are on",
+        keybinds: "Keyboard controls",
+        controls: "The game's controller settings",
+      },
       line: "{what} \u2014 {when} \u2014 {files}",
       lineWithOutcome: "{line} \u2014 {outcome}",
       time: "{day} {month} {year}, {hour}:{minute}",
@@ -164,7 +171,7 @@
     },
     review: {
       title: "Review changes",
-      lead: "What Save will change, file by file. Nothing is written until you save.",
+      lead: "What Save will change, mod by mod. Nothing is written until you save.",
       empty: "Save changes no file.",
       noChange: "no change",
       created: "new file",
@@ -176,6 +183,22 @@
       fromReset: "reset to default",
       switchedOn: "Switched on: {mod}",
       switchedOff: "Switched off: {mod}",
+      showFiles: "Show files",
+      hideFiles: "Hide files",
+      keptMods: {
+        one: "1 other mod keeps its settings",
+        other: "{count} other mods keep their settings",
+      },
+      files: {
+        modsList: "Mods switched on and off",
+      },
+      values: {
+        on: "On",
+        off: "Off",
+        percent: "{value}%",
+        emptyText: "(empty)",
+        none: "none",
+      },
     },
     gamepad: {
       buttons: {
@@ -228,6 +251,9 @@
         detailsEntry: "<strong>{mod}</strong>: {options}",
         unreadable: "These settings files cannot be read and will be replaced; a copy of each is kept:",
         unreadableEntry: "<strong>{mod}</strong>: {file}",
+        unreadableMod: "<strong>{mod}</strong>",
+        showFiles: "Show files",
+        fileEntry: "{file}: {options}",
       },
       reviewFailed: {
         title: "Could not review the changes",
@@ -283,6 +309,8 @@
         replaced: "Put back:",
         removed: "Removed (they did not exist before that save):",
         confirm: "Restore",
+        showFiles: "Show files",
+        fileEntry: "{name}: {path}",
       },
       restored: {
         title: "Settings restored",

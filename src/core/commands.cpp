@@ -6,6 +6,8 @@
 #include "core/wizard/apply_outputs.hpp"
 #include "core/game/bootstrap.hpp"
 #include "core/game/mod_options.hpp"
+#include "core/game/mod_settings.hpp"
+#include "core/game/registry.hpp"
 #include "core/controls/controls_files.hpp"
 #include "core/controls/controls_save.hpp"
 #include "core/wizard/answers.hpp"
@@ -230,14 +232,46 @@ Reply handle_reset_controls(const JsonNode&, const Environment& env) {
     return success(OrderedJson());
 }
 
+// What a kept file is to a player, beside its path: "mod_settings" (with the mod's display name
+// in `mod`), "mods_list", "keybinds", "controls" or "plain".
+void describe_kept_file(OrderedJson& file, const Registry& registry) {
+    const std::string path = file["path"].get<std::string>();
+    std::string kind = "plain";
+    OrderedJson mod(nullptr);
+    switch (classify_output_file(path)) {
+        case OutputFileKind::ModSettings: {
+            kind = "mod_settings";
+            if (const auto id = mod_id_from_config_file(path)) {
+                const auto manifest = registry.find(*id);
+                mod = manifest == registry.end() ? *id : manifest->second.display_name;
+            }
+            break;
+        }
+        case OutputFileKind::ModsList:
+            kind = "mods_list";
+            break;
+        case OutputFileKind::Plain:
+            if (path == kKeybindsFile) kind = "keybinds";
+            if (path == kControlsFile) kind = "controls";
+            break;
+    }
+    file["kind"] = kind;
+    file["mod"] = std::move(mod);
+}
+
 Reply handle_list_backups(const JsonNode&, const Environment& env) {
     auto sets = list_backups(env);
     if (!sets) {
         return failure(sets.error());
     }
+    const Registry registry = load_registry();
     OrderedJson list = OrderedJson::array();
     for (const BackupSet& set : *sets) {
-        list.push_back(to_ordered_json(set));
+        OrderedJson item = to_ordered_json(set);
+        for (OrderedJson& file : item["files"]) {
+            describe_kept_file(file, registry);
+        }
+        list.push_back(std::move(item));
     }
     return success(list);
 }

@@ -123,7 +123,7 @@ TEST_F(DemoWork, EveryCommandBuildsTheRegistryOnceAtMost) {
     // Commands in an order in which each has something to work on (restore_backup needs a set).
     const std::vector<std::pair<std::string, std::size_t>> expected = {
         {"bootstrap_runtime", 1}, {"load_wizard", 1},  {"apply_outputs", 1},  {"load_controls", 0},
-        {"save_keybinds", 0},     {"reset_controls", 0}, {"list_backups", 0}, {"restore_backup", 0},
+        {"save_keybinds", 0},     {"reset_controls", 0}, {"list_backups", 1}, {"restore_backup", 0},
         {"preview_outputs", 1},   {"remember_answers", 1}, {"recall_answers", 1},
         {"lint_wizard", 1},       {"list_mod_options", 1}, {"wizard_writes", 1},
     };
@@ -148,6 +148,41 @@ TEST_F(DemoWork, EveryCommandBuildsTheRegistryOnceAtMost) {
     for (const std::string_view name : Dispatcher::command_names()) {
         EXPECT_TRUE(covered.contains(std::string(name))) << name << " is not counted";
     }
+}
+
+// Each file a set keeps says what it is to a player beside its path, so the restore confirmation
+// names the mod or the controls rather than the file.
+TEST_F(DemoWork, TheKeptFilesSayWhatTheyAre) {
+    reply_value(dispatcher, "apply_outputs", first_options_save());
+    const Json bindings = reply_value(dispatcher, "load_controls", Json::object())["bindings"];
+    reply_value(dispatcher, "reset_controls", Json::object());
+    reply_value(dispatcher, "save_keybinds", {{"bindings", bindings}});
+    const std::map<std::string, std::pair<std::string, Json>> known = {
+        {"mod_config/kvtr_cheats.json", {"mod_settings", "QF Cheats"}},
+        {"mod_config/kvtr_better_hud.json", {"mod_settings", "QF HUD"}},
+        {"mods.json", {"mods_list", nullptr}},
+        {"quickforge/keybinds.json", {"keybinds", nullptr}},
+        {"controls.json", {"controls", nullptr}},
+    };
+    std::set<std::string> seen;
+    for (const Json& set : reply_value(dispatcher, "list_backups", Json::object())) {
+        for (const Json& file : set["files"]) {
+            const std::string path = file["path"].get<std::string>();
+            SCOPED_TRACE(path);
+            const auto found = known.find(path);
+            if (found == known.end()) {
+                // Every other mod's settings by its name too; any other file only by its path.
+                const bool settings = path.starts_with("mod_config/");
+                EXPECT_EQ(file["kind"], settings ? "mod_settings" : "plain");
+                EXPECT_EQ(file["mod"].is_string(), settings);
+                continue;
+            }
+            seen.insert(path);
+            EXPECT_EQ(file["kind"], found->second.first);
+            EXPECT_EQ(file["mod"], found->second.second);
+        }
+    }
+    EXPECT_EQ(seen.size(), known.size()) << "a file of the table was not kept";
 }
 
 // Each new file is flushed under its temporary name before the renames, and each folder that

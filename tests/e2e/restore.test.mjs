@@ -104,8 +104,14 @@ test("a wizard save undone from Restore earlier settings gives back every file a
     assert.match(newest, /^Mod wizard save — \d{1,2} [A-Z][a-z]{2} \d{4}, \d\d:\d\d — \d+ files?$/);
     await driver.click(await driver.find("#backup-list .backup-row__restore"));
     await waitForDialog(driver, "Restore earlier settings?");
+    // The mods' settings by the mods' names; the paths behind Show files.
     const { body } = await dialogInfo(driver);
-    for (const name of saved) assert.ok(body.includes(name), `the confirmation names ${name}`);
+    assert.match(body, /QF [A-Za-z]+ settings/);
+    assert.ok(!body.includes("mod_config/"), body);
+    await clickDialogButton(driver, "Show files");
+    await driver.waitFor(`return document.getElementById("dialog-body").textContent.includes("mod_config/");`);
+    const withFiles = (await dialogInfo(driver)).body;
+    for (const name of saved) assert.ok(withFiles.includes(name), `the confirmation names ${name}`);
     await saveScreenshot(driver, "restore-confirm");
     await confirmRestore(driver);
 

@@ -60,15 +60,17 @@ async function enterWizard(driver, wizard) {
 // The review as listed: each file with its rows' keys and texts.
 function reviewOnScreen(driver) {
   return driver.execute(`
-    return [...document.querySelectorAll("#review-list > .review-file")].map((item) => ({
+    return [...document.querySelectorAll("#review-list > .review-file[data-file]")].map((item) => ({
       file: item.dataset.file,
       mod: item.querySelector(".review-file__mod")?.textContent ?? null,
       unchanged: item.querySelector(".review-file__unchanged") !== null,
       switches: [...item.querySelectorAll(".review-row--switch")].map((row) => row.textContent),
       rows: [...item.querySelectorAll(".review-row[data-key]")].map((row) => ({
         key: row.dataset.key,
+        name: row.querySelector(".review-row__label").firstChild.textContent,
         before: row.querySelector(".review-row__before").textContent,
         after: row.querySelector(".review-row__after").textContent,
+        stored: [row.dataset.before ?? null, row.dataset.after ?? null],
         source: row.querySelector(".review-row__source").textContent,
       })),
     }));`);
@@ -84,7 +86,7 @@ test("save, enter again, take the kept answers, change one step, review and save
     await waitForDialog(driver, "Custom settings will be lost");
     await clickDialogButton(driver, "Show details");
     await driver.waitFor(`return document.querySelectorAll(".drift-details__entry").length > 0;`);
-    assert.match((await dialogInfo(driver)).body, /QF Camera: camera_fov/);
+    assert.match((await dialogInfo(driver)).body, /QF Camera: Field of View/);
     await clickDialogButton(driver, "Continue");
 
     for (const [stepId, optionId] of FIRST_SAVE) {
@@ -123,12 +125,23 @@ test("save, enter again, take the kept answers, change one step, review and save
     const modsList = review.find((file) => file.file === "mods.json");
     assert.deepEqual(modsList && modsList.switches, ["Switched off: QF Cheats"], "the changed answer is listed");
     const cheatsSettings = review.find((file) => file.file === "mod_config/kvtr_cheats.json");
-    assert.ok(cheatsSettings && cheatsSettings.rows.some((row) => row.key === "storage.enable_debug_menu" && row.source === "reset to default"), "the cheat menu's setting goes back to its default");
+    assert.deepEqual(
+      cheatsSettings && cheatsSettings.rows.filter((row) => row.key === "storage.enable_debug_menu").map(({ name, before, after, source }) => ({ name, before, after, source })),
+      [{ name: "Debug Menu", before: "On", after: "Off", source: "reset to default" }],
+      "the cheat menu's setting goes back to its default, by its name and in words",
+    );
+    // The mods whose settings stay as they are: one line, not one heading each.
+    const kept = await driver.execute(`return document.querySelector("#review-list > .review-kept > .review-file__unchanged")?.textContent ?? null;`);
+    assert.match(kept, /^(1 other mod keeps its settings|\d+ other mods keep their settings)$/);
+    assert.deepEqual(review.filter((file) => file.unchanged && file.file.startsWith("mod_config/")), [], "no kept mod listed on its own");
+    const rows = review.flatMap((file) => file.rows);
+    assert.deepEqual(rows.filter((row) => ["mod_id", "mod_version", "recomp_version"].includes(row.key)), [], "the settings files' stamps are not listed");
+    assert.deepEqual(rows.filter((row) => /^"/.test(row.before) || /^"/.test(row.after)), [], "values without JSON quotes");
     const before = Object.fromEntries(review.map((file) => [file.file, readJson(folder, file.file)]));
     for (const file of review) {
       for (const row of file.rows) {
         const old = valueAt(before[file.file], row.key);
-        assert.equal(row.before, old === undefined ? "(not set)" : JSON.stringify(old), `${file.file} ${row.key} before`);
+        assert.equal(row.stored[0], old === undefined ? null : JSON.stringify(old), `${file.file} ${row.key} before`);
       }
     }
 
@@ -143,7 +156,7 @@ test("save, enter again, take the kept answers, change one step, review and save
       }
       for (const row of file.rows) {
         const now = valueAt(after, row.key);
-        assert.equal(row.after, now === undefined ? "(removed)" : JSON.stringify(now), `${file.file} ${row.key} after`);
+        assert.equal(row.stored[1], now === undefined ? null : JSON.stringify(now), `${file.file} ${row.key} after`);
         compared += 1;
       }
       for (const line of file.switches) {
@@ -170,7 +183,11 @@ test("the reset warning's details name a settings file that is no JSON, and aski
     await waitForDialog(driver, "Custom settings will be lost");
     await clickDialogButton(driver, "Show details");
     await driver.waitFor(`return /cannot be read/.test(document.getElementById("dialog-body").textContent);`);
-    assert.match((await dialogInfo(driver)).body, /QF Cheats: mod_config\/kvtr_cheats\.json/);
+    const { body } = await dialogInfo(driver);
+    assert.match(body, /QF Cheats/);
+    assert.ok(!body.includes("mod_config/"), body);
+    await clickDialogButton(driver, "Show files");
+    await driver.waitFor(`return document.getElementById("dialog-body").textContent.includes("QF Cheats: mod_config/kvtr_cheats.json");`);
     await clickDialogButton(driver, "Cancel");
     await shownScreen(driver, "screen-landing");
   });

@@ -97,8 +97,31 @@ describe("restoreEffects", () => {
         ],
       }),
     );
-    assert.deepEqual(effects, { replaced: ["quickforge/controls.json", "quickforge/keybinds.json"], removed: ["mods/new.json"] });
+    assert.deepEqual(effects, {
+      replaced: [
+        { path: "quickforge/controls.json", name: "quickforge/controls.json" },
+        { path: "quickforge/keybinds.json", name: "quickforge/keybinds.json" },
+      ],
+      removed: [{ path: "mods/new.json", name: "mods/new.json" }],
+    });
   });
+
+  // list_backups says what each file is; the words are the page's, the path only where none fits.
+  const named = [
+    ["a mod's settings by its name", { path: "mod_config/kvtr_cheats.json", kind: "mod_settings", mod: "QF Cheats" }, "QF Cheats settings"],
+    ["a mod's settings the registry does not know", { path: "mod_config/x.json", kind: "mod_settings", mod: null }, "mod_config/x.json"],
+    ["the enable list", { path: "mods.json", kind: "mods_list", mod: null }, "Which mods are on"],
+    ["the keys", { path: "quickforge/keybinds.json", kind: "keybinds", mod: null }, "Keyboard controls"],
+    ["the game's controls", { path: "controls.json", kind: "controls", mod: null }, "The game's controller settings"],
+    ["any other file", { path: "graphics.json", kind: "plain", mod: null }, "graphics.json"],
+    ["a file from an older answer", { path: "graphics.json" }, "graphics.json"],
+  ];
+  for (const [name, file, expected] of named) {
+    test(name, () => {
+      const { replaced } = sets.restoreEffects(backupSet({ files: [{ ...file, existed: true }] }));
+      assert.deepEqual(replaced, [{ path: file.path, name: expected }]);
+    });
+  }
 });
 
 describe("interruptedSet", () => {

@@ -144,6 +144,30 @@ describe("restoring a set", () => {
     assert.deepEqual(baseScreenClasses(document), ["screen-restore"]);
   });
 
+  test("the confirmation names the files as a player knows them, their paths behind Show files", async () => {
+    const named = {
+      ...WIZARD_SAVE,
+      files: [
+        { path: "mods.json", existed: true, kind: "mods_list", mod: null },
+        { path: "mod_config/kvtr_cheats.json", existed: true, kind: "mod_settings", mod: "QF <Cheats>" },
+        { path: "graphics.json", existed: false, kind: "plain", mod: null },
+      ],
+    };
+    const { window, document, bridge } = await openRestore(backups([named]));
+    restoreButtons(document)[0].click();
+    const files = () => [...document.querySelectorAll("#dialog-body .restore-files")].map((group) => [...group.children].map((file) => file.textContent));
+    assert.deepEqual(files(), [["Which mods are on", "QF <Cheats> settings"], ["graphics.json"]]);
+    assert.deepEqual(dialogInfo(window).buttons, ["Show files", "Cancel", "Restore"]);
+    assert.equal(document.activeElement.textContent, "Cancel");
+    clickDialogButton(document, "Show files");
+    assert.deepEqual(files(), [["Which mods are on: mods.json", "QF <Cheats> settings: mod_config/kvtr_cheats.json"], ["graphics.json"]]);
+    assert.deepEqual(dialogInfo(window).buttons, ["Cancel", "Restore"]);
+    assert.equal(document.activeElement.textContent, "Cancel");
+    clickDialogButton(document, "Restore");
+    await settle();
+    assert.deepEqual(invoked(bridge, "restore_backup"), [{ id: WIZARD_SAVE.id }]);
+  });
+
   test("a file name is shown as text, never as markup", async () => {
     const odd = { ...WIZARD_SAVE, files: [{ path: "mods/<b>x</b>.json", existed: true }] };
     const { window, document } = await openRestore(backups([odd]));

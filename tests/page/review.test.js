@@ -149,6 +149,8 @@ describe("after a Save", () => {
   }
 });
 
+// As preview_outputs answers for the demo wizard's Save: the names come from the built-in mods'
+// manifests (QF HUD's "HUD Area" and "Ammo Counter Size").
 const REVIEW = [
   {
     file: "mod_config/kvtr_better_hud.json",
@@ -157,23 +159,30 @@ const REVIEW = [
     created: false,
     unreadable: false,
     changes: [
-      { key: "storage.hud_scale", option: "hud_scale", before: "Original", after: "Expanded", source: "answer" },
-      { key: "storage.ammo_counter_scale", option: "ammo_counter_scale", before: 90, after: 100, source: "reset" },
+      { key: "mod_version", option: null, before: "0.9.0", after: "1.0.0", source: "reset", option_name: null, option_kind: null, choices: [], precision: null, percent: false, bookkeeping: true },
+      { key: "storage.hud_scale", option: "hud_scale", before: "Original", after: "Expanded", source: "answer", option_name: "HUD Area", option_kind: "Enum", choices: ["Original", "Expanded"], precision: null, percent: false, bookkeeping: false },
+      { key: "storage.ammo_counter_scale", option: "ammo_counter_scale", before: 90, after: 100, source: "reset", option_name: "Ammo Counter Size", option_kind: "Number", choices: [], precision: 0, percent: true, bookkeeping: false },
     ],
     switched_on: [],
     switched_off: [],
+    mod_id: "kvtr_better_hud",
+    switched_on_names: [],
+    switched_off_names: [],
   },
-  { file: "mods.json", kind: "mods_list", mod: null, created: false, unreadable: false, changes: [], switched_on: ["kvtr_cheats"], switched_off: ["kvtr_old"] },
-  { file: "mod_config/kvtr_skip_startup.json", kind: "mod_settings", mod: "QF Startup", created: false, unreadable: false, changes: [], switched_on: [], switched_off: [] },
+  { file: "mods.json", kind: "mods_list", mod: null, created: false, unreadable: false, changes: [], switched_on: ["kvtr_cheats"], switched_off: ["kvtr_old"], mod_id: null, switched_on_names: ["QF Cheats"], switched_off_names: ["kvtr_old"] },
+  { file: "mod_config/kvtr_skip_startup.json", kind: "mod_settings", mod: "QF Startup", created: false, unreadable: false, changes: [], switched_on: [], switched_off: [], mod_id: "kvtr_skip_startup", switched_on_names: [], switched_off_names: [] },
   {
     file: "quickforge/extra.json",
     kind: "plain",
     mod: null,
     created: true,
     unreadable: false,
-    changes: [{ key: "hud.style", option: null, after: "compact", source: "answer" }],
+    changes: [{ key: "hud.style", option: null, after: "compact", source: "answer", option_name: null, option_kind: null, choices: [], precision: null, percent: false, bookkeeping: false }],
     switched_on: [],
     switched_off: [],
+    mod_id: null,
+    switched_on_names: [],
+    switched_off_names: [],
   },
 ];
 
@@ -184,10 +193,13 @@ async function onLastStep(commands = {}) {
   return opened;
 }
 
+// Each group's heading and rows, part by part: a row's name, then its key (shown by "Show
+// files"), old and new value and where the change comes from; the kept mods' line has no heading.
 function reviewText(document) {
+  const parts = (row) => [...row.querySelectorAll(".review-row__label, .review-row__key, .review-row__before, .review-row__after, .review-row__source, .review-file__mod, .review-file__name")].map((part) => part.firstChild.textContent);
   return [...document.querySelectorAll("#review-list > .review-file")].map((item) => ({
-    heading: [...item.querySelector(".review-file__heading").children].map((part) => part.textContent),
-    rows: [...item.querySelectorAll(".review-row")].map((row) => row.textContent),
+    heading: item.querySelector(".review-file__heading") && [...item.querySelector(".review-file__heading").children].map((part) => part.textContent),
+    rows: [...item.querySelectorAll(".review-row, .review-kept__file")].map(parts),
   }));
 }
 
@@ -215,14 +227,37 @@ describe("Review changes", () => {
     assert.deepEqual(reviewText(document), [
       {
         heading: ["QF HUD", "mod_config/kvtr_better_hud.json"],
-        rows: ['hud_scale"Original"\u2192"Expanded"your answer', "ammo_counter_scale90\u2192100reset to default"],
+        rows: [
+          ["HUD Area", "storage.hud_scale", "Original", "Expanded", "your answer"],
+          ["Ammo Counter Size", "storage.ammo_counter_scale", "90%", "100%", "reset to default"],
+        ],
       },
-      { heading: ["mods.json"], rows: ["Switched on: kvtr_cheats", "Switched off: kvtr_old"] },
-      { heading: ["QF Startup", "mod_config/kvtr_skip_startup.json", "no change"], rows: [] },
-      { heading: ["quickforge/extra.json", "new file"], rows: ['hud.style(not set)\u2192"compact"your answer'] },
+      { heading: ["Mods switched on and off", "mods.json"], rows: [["Switched on: QF Cheats"], ["Switched off: kvtr_old"]] },
+      { heading: ["quickforge/extra.json", "new file"], rows: [["hud.style", "hud.style", "(not set)", "compact", "your answer"]] },
+      { heading: null, rows: [["QF Startup", "mod_config/kvtr_skip_startup.json"]] },
     ]);
+    const kept = document.querySelector("#review-list > .review-kept > .review-file__unchanged");
+    assert.equal(kept.textContent, "1 other mod keeps its settings");
+    assert.equal(kept.title, "QF Startup");
+    const label = document.querySelector('.review-row[data-key="storage.hud_scale"] .review-row__label');
+    assert.equal(label.title, "storage.hud_scale", "the id as the name's tooltip");
     assert.equal(focusedLabel(document), "Back");
     assert.equal(invokes(bridge, "apply_outputs").length, 0, "a review writes nothing");
+  });
+
+  test("Show files shows the paths and keys, and a new review starts with them hidden", async () => {
+    const { document } = await onLastStep();
+    byId(document, "review-button").click();
+    await settle();
+    const button = byId(document, "review-files-button");
+    const state = () => [button.textContent, button.getAttribute("aria-expanded"), byId(document, "review-list").classList.contains("review-list--files")];
+    assert.deepEqual(state(), ["Show files", "false", false]);
+    button.click();
+    assert.deepEqual(state(), ["Hide files", "true", true]);
+    byId(document, "review-back-button").click();
+    byId(document, "review-button").click();
+    await settle();
+    assert.deepEqual(state(), ["Show files", "false", false]);
   });
 
   test("Save from the review sends the same arguments and reports over the last step", async () => {
@@ -362,13 +397,20 @@ describe("the reset warning's details", () => {
   const DRIFT = {
     has_drift: true,
     entries: [
-      { mod_id: "kvtr_better_first_person", display_name: "QF <Camera>", changed_options: ["camera_fov", "legacy_fov_mode (not a default option)"] },
+      {
+        mod_id: "kvtr_better_first_person",
+        display_name: "QF <Camera>",
+        changed_options: ["camera_fov", "legacy_fov_mode (not a default option)"],
+        changed_option_names: ["Field of View", "legacy_fov_mode (not a default option)"],
+        file: "mod_config/kvtr_better_first_person.json",
+      },
+      // As an older back end answered: no names, no file.
       { mod_id: "kvtr_skip_startup", display_name: "QF Startup", changed_options: ["startup_screens"] },
     ],
     summary: "",
   };
 
-  test("Show details lists each mod and its changed settings, then Continue still enters", async () => {
+  test("Show details lists each mod and its changed settings by name, Show files adds the files and ids, then Continue still enters", async () => {
     const { document, bridge } = await loadPage({
       commands: { bootstrap_runtime: () => ({ ...BOOTSTRAP_OK, mod_config_drift: DRIFT }), load_wizard: () => demoWizard() },
     });
@@ -376,12 +418,18 @@ describe("the reset warning's details", () => {
     assert.deepEqual(dialogButtons(document), ["Show details", "Cancel", "Continue"]);
     assert.equal(focusedLabel(document), "Cancel");
     assert.equal(document.querySelector(".drift-details"), null);
+    const entries = () => [...document.querySelectorAll(".drift-details__entry")].map((entry) => entry.textContent);
     [...document.querySelectorAll("#dialog-actions > button")][0].click();
     await settle();
-    assert.deepEqual(
-      [...document.querySelectorAll(".drift-details__entry")].map((entry) => entry.textContent),
-      ["QF <Camera>: camera_fov, legacy_fov_mode (not a default option)", "QF Startup: startup_screens"],
-    );
+    assert.deepEqual(entries(), ["QF <Camera>: Field of View, legacy_fov_mode (not a default option)", "QF Startup: startup_screens"]);
+    assert.deepEqual(dialogButtons(document), ["Show files", "Cancel", "Continue"]);
+    assert.equal(focusedLabel(document), "Cancel");
+    [...document.querySelectorAll("#dialog-actions > button")][0].click();
+    await settle();
+    assert.deepEqual(entries(), [
+      "QF <Camera>: Field of View, legacy_fov_mode (not a default option)mod_config/kvtr_better_first_person.json: camera_fov, legacy_fov_mode (not a default option)",
+      "QF Startup: startup_screens",
+    ]);
     assert.deepEqual(dialogButtons(document), ["Cancel", "Continue"]);
     assert.equal(focusedLabel(document), "Cancel");
     [...document.querySelectorAll("#dialog-actions > button")][1].click();
@@ -389,7 +437,7 @@ describe("the reset warning's details", () => {
     assert.equal(invokes(bridge, "load_wizard").length, 1);
   });
 
-  test("the details also name the settings files the reset replaces because they are no JSON", async () => {
+  test("the details also name the mods whose settings files the reset replaces because they are no JSON", async () => {
     const reviews = [
       { file: "mod_config/kvtr_cheats.json", kind: "mod_settings", mod: "QF <Cheats>", created: false, unreadable: true, changes: [], switched_on: [], switched_off: [] },
       { file: "mod_config/kvtr_skip_startup.json", kind: "mod_settings", mod: "QF Startup", created: false, unreadable: false, changes: [], switched_on: [], switched_off: [] },
@@ -411,7 +459,14 @@ describe("the reset warning's details", () => {
     assert.match(note.textContent, /These settings files cannot be read and will be replaced; a copy of each is kept:/);
     assert.deepEqual(
       [...note.querySelectorAll(".drift-details")].map((list) => [...list.children].map((entry) => entry.textContent)),
-      [["QF <Camera>: camera_fov, legacy_fov_mode (not a default option)", "QF Startup: startup_screens"], ["QF <Cheats>: mod_config/kvtr_cheats.json"]],
+      [["QF <Camera>: Field of View, legacy_fov_mode (not a default option)", "QF Startup: startup_screens"], ["QF <Cheats>"]],
+    );
+    [...document.querySelectorAll("#dialog-actions > button")][0].click();
+    await settle();
+    assert.deepEqual(
+      [...document.querySelectorAll(".drift-details")][1].textContent,
+      "QF <Cheats>: mod_config/kvtr_cheats.json",
+      "the path behind Show files",
     );
   });
 

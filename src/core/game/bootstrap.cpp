@@ -1,5 +1,6 @@
 #include "core/game/bootstrap.hpp"
 
+#include "core/game/mod_settings.hpp"
 #include "core/game/registry.hpp"
 #include "core/base/text.hpp"
 
@@ -26,6 +27,8 @@ OrderedJson to_ordered_json(const RuntimeBootstrap& bootstrap) {
         item["mod_id"] = entry.mod_id;
         item["display_name"] = entry.display_name;
         item["changed_options"] = entry.changed_options;
+        item["changed_option_names"] = entry.changed_option_names;
+        item["file"] = mod_settings_file(entry.mod_id);
         entries.push_back(std::move(item));
     }
     OrderedJson drift = OrderedJson::object();

@@ -80,6 +80,16 @@ std::vector<std::string> changed_options(const ModManifest& manifest, const Json
     return changed;
 }
 
+std::vector<std::string> option_names(const ModManifest& manifest,
+                                      const std::vector<std::string>& options) {
+    std::vector<std::string> names;
+    for (const std::string& option : options) {
+        const ManifestOption* declared = find_option(manifest, option);
+        names.push_back(declared == nullptr ? option : declared->name);
+    }
+    return names;
+}
+
 }  // namespace
 
 ModConfigDriftReport check_mod_config_drift(const fs::path& game_folder, const Registry& registry) {
@@ -120,7 +130,9 @@ ModConfigDriftReport check_mod_config_drift(const fs::path& game_folder, const R
         }
         auto changed = changed_options(manifest->second, *storage);
         if (!changed.empty()) {
-            report.entries.push_back({*mod_id, manifest->second.display_name, std::move(changed)});
+            auto names = option_names(manifest->second, changed);
+            report.entries.push_back(
+                {*mod_id, manifest->second.display_name, std::move(changed), std::move(names)});
         }
     }
     std::stable_sort(report.entries.begin(), report.entries.end(),

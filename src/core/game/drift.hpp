@@ -14,6 +14,9 @@ struct ModConfigDriftEntry {
     std::string mod_id;
     std::string display_name;
     std::vector<std::string> changed_options;
+    // The same options by their manifest names, in the same order; an option the manifest does
+    // not declare keeps its text from changed_options.
+    std::vector<std::string> changed_option_names;
 };
 
 struct ModConfigDriftReport {

@@ -55,6 +55,10 @@ std::string_view storage_key_path(std::string_view key_path) {
     return key_path;
 }
 
+bool is_settings_stamp(std::string_view key) {
+    return key == "mod_id" || key == "mod_version" || key == "recomp_version";
+}
+
 std::filesystem::path mod_settings_path(const std::filesystem::path& game_folder,
                                         std::string_view mod_id) {
     return game_folder / mod_settings_file(mod_id);

@@ -35,6 +35,10 @@ std::string settings_key_path(std::string_view key_path);
 // The same key path below `storage`: the option's own ("storage.fov" and "fov" give "fov").
 std::string_view storage_key_path(std::string_view key_path);
 
+// The keys beside `storage` that name the mod and the versions the file was written for
+// (mod_id, mod_version, recomp_version): stamped by every save, never set by a player.
+bool is_settings_stamp(std::string_view key);
+
 std::filesystem::path mod_settings_path(const std::filesystem::path& game_folder,
                                         std::string_view mod_id);
 

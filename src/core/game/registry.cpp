@@ -180,6 +180,10 @@ std::optional<ModManifest> parse_manifest(std::string_view text) {
                 described.minimum = number_as_written(option, "min");
                 described.maximum = number_as_written(option, "max");
                 described.step = number_as_written(option, "step");
+                described.precision = number_limits(option).precision;
+                if (const auto* percent = option.get_as<bool>("percent")) {
+                    described.percent = percent->get();
+                }
             }
             result.options.push_back(std::move(described));
             if (type == "Number") {
@@ -192,6 +196,13 @@ std::optional<ModManifest> parse_manifest(std::string_view text) {
         }
     }
     return result;
+}
+
+const ManifestOption* find_option(const ModManifest& manifest, std::string_view id) {
+    for (const ManifestOption& option : manifest.options) {
+        if (option.id == id) return &option;
+    }
+    return nullptr;
 }
 
 namespace {

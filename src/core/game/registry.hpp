@@ -32,6 +32,8 @@ struct ManifestOption {
     std::optional<Json> maximum;
     std::optional<Json> step;
     std::optional<Json> default_value;  // as the settings file receives it
+    std::optional<std::int64_t> precision;  // a Number's digits after the point, as shown
+    bool percent = false;                   // a Number shown as a percentage
 
     bool operator==(const ManifestOption&) const = default;
 };
@@ -57,6 +59,9 @@ using Registry = std::map<std::string, ModManifest>;
 // Reads one mod.toml text; nothing when it is not valid TOML, lacks a required key or holds a
 // key of the wrong type.
 std::optional<ModManifest> parse_manifest(std::string_view text);
+
+// The option of this id the manifest declares, or null.
+const ManifestOption* find_option(const ModManifest& manifest, std::string_view id);
 
 // The registry built afresh from the built-in manifests; unreadable ones are left out silently.
 Registry load_registry();

@@ -131,8 +131,7 @@ void keep_settings_keys_only(Json& document) {
     }
     for (auto it = document.begin(); it != document.end();) {
         const std::string& key = it.key();
-        if (key == "mod_id" || key == "mod_version" || key == "recomp_version" ||
-            key == "storage") {
+        if (is_settings_stamp(key) || key == "storage") {
             ++it;
         } else {
             it = document.erase(it);

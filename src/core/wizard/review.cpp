@@ -104,6 +104,31 @@ std::map<std::string, std::set<std::string>> written_options(const std::vector<W
     return written;
 }
 
+// The mods by their display names, in the order of the ids.
+std::vector<std::string> display_names(const std::vector<std::string>& ids, const Registry& registry) {
+    std::vector<std::string> names;
+    for (const std::string& id : ids) {
+        const auto manifest = registry.find(id);
+        names.push_back(manifest == registry.end() ? id : manifest->second.display_name);
+    }
+    return names;
+}
+
+// A value of a mod's settings as its manifest describes it: the option's name and how its values
+// read. An option the manifest does not declare keeps only its id.
+void describe_option(ValueChange& change, const ModManifest* manifest) {
+    const ManifestOption* option =
+        manifest != nullptr && change.option ? find_option(*manifest, *change.option) : nullptr;
+    if (option == nullptr) {
+        return;
+    }
+    change.option_name = option->name;
+    change.option_kind = option->kind;
+    change.choices = option->choices;
+    change.precision = option->precision;
+    change.percent = option->percent;
+}
+
 }  // namespace
 
 Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
@@ -151,9 +176,12 @@ Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
         switch (classify_output_file(change.path)) {
             case OutputFileKind::ModSettings: {
                 review.kind = "mod_settings";
+                const ModManifest* manifest = nullptr;
                 if (const auto id = mod_id_from_config_file(change.path)) {
-                    if (const auto manifest = registry.find(*id); manifest != registry.end()) {
-                        review.mod = manifest->second.display_name;
+                    review.mod_id = *id;
+                    if (const auto found = registry.find(*id); found != registry.end()) {
+                        manifest = &found->second;
+                        review.mod = manifest->display_name;
                     }
                 }
                 // A value no operation writes changes because of the reset: its own option is
@@ -162,9 +190,11 @@ Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
                 for (ValueChange& value : review.changes) {
                     if (value.path.size() < 2 || value.path.front() != "storage") {
                         value.source = "reset";
+                        value.bookkeeping = value.path.size() == 1 && is_settings_stamp(value.path[0]);
                         continue;
                     }
                     value.option = value.path[1];
+                    describe_option(value, manifest);
                     const bool answered =
                         options != written.end() && options->second.contains(value.path[1]);
                     value.source = answered ? "answer" : "reset";
@@ -177,6 +207,8 @@ Result<std::vector<FileReview>> preview_outputs(const fs::path& output_root,
                 const auto now = enabled_ids(&after);
                 review.switched_on = missing_from(now, was);
                 review.switched_off = missing_from(was, now);
+                review.switched_on_names = display_names(review.switched_on, registry);
+                review.switched_off_names = display_names(review.switched_off, registry);
                 break;
             }
             case OutputFileKind::Plain:
@@ -197,6 +229,12 @@ OrderedJson to_ordered_json(const FileReview& review) {
         if (change.before) item["before"] = OrderedJson(*change.before);
         if (change.after) item["after"] = OrderedJson(*change.after);
         item["source"] = change.source;
+        item["option_name"] = change.option_name ? OrderedJson(*change.option_name) : OrderedJson(nullptr);
+        item["option_kind"] = change.option_kind ? OrderedJson(*change.option_kind) : OrderedJson(nullptr);
+        item["choices"] = change.choices;
+        item["precision"] = change.precision ? OrderedJson(*change.precision) : OrderedJson(nullptr);
+        item["percent"] = change.percent;
+        item["bookkeeping"] = change.bookkeeping;
         changes.push_back(std::move(item));
     }
     OrderedJson json = OrderedJson::object();
@@ -208,6 +246,9 @@ OrderedJson to_ordered_json(const FileReview& review) {
     json["changes"] = std::move(changes);
     json["switched_on"] = review.switched_on;
     json["switched_off"] = review.switched_off;
+    json["mod_id"] = review.mod_id ? OrderedJson(*review.mod_id) : OrderedJson(nullptr);
+    json["switched_on_names"] = review.switched_on_names;
+    json["switched_off_names"] = review.switched_off_names;
     return json;
 }
 

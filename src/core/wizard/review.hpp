@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,15 @@ struct ValueChange {
     std::optional<Json> before;         // nothing: the key is new
     std::optional<Json> after;          // nothing: the key goes away
     std::string source;  // "answer" (an operation writes it) or "reset" (to the mod's defaults)
+    // What a player reads of it, from the mod's manifest when the option is one of the mod's own.
+    std::optional<std::string> option_name;
+    std::optional<std::string> option_kind;     // the manifest's type: "Enum", "Number", ...
+    std::vector<std::string> choices;           // an Enum's values, in order
+    std::optional<std::int64_t> precision;      // a Number's digits after the point
+    bool percent = false;                       // a Number shown as a percentage
+    // The settings file's own stamps (mod_id, mod_version, recomp_version), which the save
+    // renews and a player never sets.
+    bool bookkeeping = false;
 };
 
 struct FileReview {
@@ -33,6 +43,10 @@ struct FileReview {
     std::vector<ValueChange> changes;  // empty: no change
     std::vector<std::string> switched_on;   // the enable list: mods switched on
     std::vector<std::string> switched_off;  // and off
+    std::optional<std::string> mod_id;      // the mod whose settings file this is
+    // The switched mods by their display names (the id of a mod the registry does not know).
+    std::vector<std::string> switched_on_names;
+    std::vector<std::string> switched_off_names;
 };
 
 // The review of a save with these operations into this folder, of the very changes apply_outputs

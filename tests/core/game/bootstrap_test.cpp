@@ -46,7 +46,8 @@ TEST(BootstrapRuntime, AnswersWithRootDriftAndNoteInRecordOrder) {
               "{\"portable_root\":" + Json(dir.path().string()).dump() +
                   ",\"mod_config_drift\":{\"has_drift\":true,\"entries\":[{\"mod_id\":"
                   "\"kvtr_skip_startup\",\"display_name\":\"QF Startup\",\"changed_options\":["
-                  "\"startup_screens\"]}],\"summary\":\"Mod settings differ from defaults in QF "
+                  "\"startup_screens\"],\"changed_option_names\":[\"Startup Screens\"],"
+                  "\"file\":\"mod_config/kvtr_skip_startup.json\"}],\"summary\":\"Mod settings differ from defaults in QF "
                   "Startup. Running setup resets each mod to mod.toml defaults first, then applies "
                   "only the options you pick.\"},\"version_note\":\"QF Startup is a different "
                   "version than this setup tool. Options it doesn't recognize are left as they "

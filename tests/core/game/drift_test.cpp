@@ -96,6 +96,11 @@ TEST_F(DriftTest, ReportsChangedAndUnknownOptionsSortedPerMod) {
     EXPECT_EQ(report.entries[1].changed_options,
               (std::vector<std::string>{"better_jump", "legacy (not a default option)",
                                         "mouse_invert_y", "zzz_old (not a default option)"}));
+    // The same options by the names the manifest gives them; one it does not declare as above.
+    EXPECT_EQ(report.entries[0].changed_option_names, std::vector<std::string>{"Field of View"});
+    EXPECT_EQ(report.entries[1].changed_option_names,
+              (std::vector<std::string>{"Better Jump", "legacy (not a default option)",
+                                        "Invert Mouse Y", "zzz_old (not a default option)"}));
     EXPECT_TRUE(report.has_drift);
     EXPECT_EQ(report.summary,
               "Mod settings differ from defaults in QF Camera and QF Controls. Running setup "

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -19,6 +20,12 @@ using testing::read_bytes;
 using testing::TempDir;
 using testing::with_review_changes;
 using Snapshot = std::map<std::string, std::string>;
+
+std::string joined_path(const std::vector<std::string>& path) {
+    std::string text;
+    for (const std::string& key : path) text += (text.empty() ? "" : ".") + key;
+    return text;
+}
 
 WriteOp set_op(std::string file, std::string path, std::string value,
                std::optional<std::string> type = std::nullopt) {
@@ -135,8 +142,12 @@ TEST(PreviewOutputs, NamesTheModAndWhetherAnAnswerOrTheResetChangesEachOption) {
               R"({"file":"mod_config/kvtr_skip_startup.json","kind":"mod_settings",)"
               R"("mod":"QF Startup","created":false,"unreadable":false,"changes":[)"
               R"({"key":"storage.startup_screens","option":"startup_screens",)"
-              R"("before":"Original","after":"None","source":"answer"}],)"
-              R"("switched_on":[],"switched_off":[]})");
+              R"("before":"Original","after":"None","source":"answer",)"
+              R"("option_name":"Startup Screens","option_kind":"Enum",)"
+              R"("choices":["None","Light","Original"],"precision":null,"percent":false,)"
+              R"("bookkeeping":false}],)"
+              R"("switched_on":[],"switched_off":[],"mod_id":"kvtr_skip_startup",)"
+              R"("switched_on_names":[],"switched_off_names":[]})");
 
     // Without an answer for it, an option goes back to its default; the enable list says who is
     // switched on and off.
@@ -169,6 +180,71 @@ TEST(PreviewOutputs, NamesTheModAndWhetherAnAnswerOrTheResetChangesEachOption) {
         }
     }
     EXPECT_TRUE(found) << "the written value is listed";
+}
+
+// What the review screen shows a player comes with each change: the option's name and how its
+// values read, from the mod's manifest; the settings file's stamps marked as the save's own; the
+// switched mods by their names.
+TEST(PreviewOutputs, DescribesEachChangeAsThePlayerReadsIt) {
+    TempDir game;
+    game.write("mods/kvtr_better_controls.nrm", "");
+    game.write("mods/kvtr_cheats.nrm", "");
+    game.write("mod_config/kvtr_better_controls.json",
+               R"({"mod_id": "kvtr_better_controls", "mod_version": "1.0.0",
+                   "storage": {"mouse_invert_y": "On", "left_over": 1}})");
+    game.write("mods.json", R"({"enabled_mods": ["kvtr_cheats", "not_in_the_pack"]})");
+    const auto reviews = preview_outputs(
+        game.path(), {set_op("mod_config/kvtr_better_controls.json",
+                             "single_player_ground_speed_percent_of_rex", "150", "number"),
+                      edit_op("mods.json", "enabled_mods", {},
+                              {"kvtr_cheats", "not_in_the_pack"})});
+    ASSERT_TRUE(reviews.has_value()) << reviews.error();
+    std::map<std::string, const FileReview*> by_file;
+    for (const FileReview& review : *reviews) by_file[review.file] = &review;
+
+    const FileReview& settings = *by_file.at("mod_config/kvtr_better_controls.json");
+    EXPECT_EQ(settings.mod_id, "kvtr_better_controls");
+    struct Expected {
+        std::string key;
+        std::optional<std::string> name;
+        std::optional<std::string> kind;
+        std::vector<std::string> choices;
+        std::optional<std::int64_t> precision;
+        bool percent;
+        bool bookkeeping;
+    };
+    const std::vector<Expected> expected = {
+        {"mod_version", std::nullopt, std::nullopt, {}, std::nullopt, false, true},
+        {"recomp_version", std::nullopt, std::nullopt, {}, std::nullopt, false, true},
+        {"storage.mouse_invert_y", "Invert Mouse Y", "Enum", {"Off", "On"}, std::nullopt, false,
+         false},
+        {"storage.single_player_ground_speed_percent_of_rex", "Single Player Run Speed", "Number", {}, 0,
+         true, false},
+    };
+    for (const Expected& want : expected) {
+        SCOPED_TRACE(want.key);
+        const auto change =
+            std::find_if(settings.changes.begin(), settings.changes.end(),
+                         [&](const ValueChange& c) { return joined_path(c.path) == want.key; });
+        ASSERT_NE(change, settings.changes.end());
+        EXPECT_EQ(change->option_name, want.name);
+        EXPECT_EQ(change->option_kind, want.kind);
+        EXPECT_EQ(change->choices, want.choices);
+        EXPECT_EQ(change->precision, want.precision);
+        EXPECT_EQ(change->percent, want.percent);
+        EXPECT_EQ(change->bookkeeping, want.bookkeeping);
+    }
+    // An option the manifest does not declare keeps its id alone.
+    for (const ValueChange& change : settings.changes) {
+        if (change.option == "left_over") {
+            EXPECT_EQ(change.option_name, std::nullopt);
+        }
+    }
+
+    const FileReview& list = *by_file.at("mods.json");
+    EXPECT_EQ(list.mod_id, std::nullopt);
+    EXPECT_EQ(list.switched_off, (std::vector<std::string>{"kvtr_cheats", "not_in_the_pack"}));
+    EXPECT_EQ(list.switched_off_names, (std::vector<std::string>{"QF Cheats", "not_in_the_pack"}));
 }
 
 // A save the program would refuse is refused by its review with the same words, so a review
@@ -213,8 +289,11 @@ TEST(PreviewOutputsCommand, TakesTheArgumentsOfASave) {
     EXPECT_TRUE(reply->success);
     EXPECT_EQ(reply->json,
               R"([{"file":"g.json","kind":"plain","mod":null,"created":true,"unreadable":false,)"
-              R"("changes":[{"key":"a.b","option":null,"after":1,"source":"answer"}],)"
-              R"("switched_on":[],"switched_off":[]}])");
+              R"("changes":[{"key":"a.b","option":null,"after":1,"source":"answer",)"
+              R"("option_name":null,"option_kind":null,"choices":[],"precision":null,)"
+              R"("percent":false,"bookkeeping":false}],)"
+              R"("switched_on":[],"switched_off":[],"mod_id":null,"switched_on_names":[],)"
+              R"("switched_off_names":[]}])");
     EXPECT_FALSE(fs::exists(game / "g.json"));
 
     const auto bad =
