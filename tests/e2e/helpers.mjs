@@ -75,6 +75,9 @@ async function launch(folder, { args = [], env = {} } = {}) {
 async function finish(driver) {
   await driver.deleteSession();
   driver.stop();
+  // The launch script writes the exit status into the game folder once the program has ended;
+  // waiting for it keeps that last write from racing the scratch folder's removal.
+  await driver.exitStatus(20000);
 }
 
 // Starts the test build in `folder` (with `options.args` and `options.env`, as launch takes
