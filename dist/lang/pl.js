@@ -142,6 +142,12 @@
           many: "{count} plików",
           other: "{count} pliku",
         },
+        fileNames: {
+          modSettings: "Ustawienia: {mod}",
+          modsList: "Które mody są włączone",
+          keybinds: "Sterowanie klawiaturą",
+          controls: "Ustawienia kontrolera w grze",
+        },
         line: "{what} – {when} – {files}",
         lineWithOutcome: "{line} – {outcome}",
         time: "{day} {month} {year}, {hour}:{minute}",
@@ -162,7 +168,7 @@
       },
       review: {
         title: "Przejrzyj zmiany",
-        lead: "Co zmieni zapis, plik po pliku. Dopóki nie zapiszesz, nic nie zostanie zmienione.",
+        lead: "Co zmieni zapis, mod po modzie. Dopóki nie zapiszesz, nic nie zostanie zmienione.",
         empty: "Zapis nie zmieni żadnego pliku.",
         noChange: "bez zmian",
         created: "nowy plik",
@@ -174,6 +180,24 @@
         fromReset: "przywrócono domyślne",
         switchedOn: "Włączono: {mod}",
         switchedOff: "Wyłączono: {mod}",
+        showFiles: "Pokaż pliki",
+        hideFiles: "Ukryj pliki",
+        keptMods: {
+          one: "{count} inny mod zachowuje swoje ustawienia",
+          few: "{count} inne mody zachowują swoje ustawienia",
+          many: "{count} innych modów zachowuje swoje ustawienia",
+          other: "{count} innego moda zachowuje swoje ustawienia",
+        },
+        files: {
+          modsList: "Włączone i wyłączone mody",
+        },
+        values: {
+          on: "Włączone",
+          off: "Wyłączone",
+          percent: "{value}%",
+          emptyText: "(puste)",
+          none: "brak",
+        },
       },
       gamepad: {
         // The other buttons go by the letters and words the pad itself prints, as in English.
@@ -222,6 +246,9 @@
           detailsEntry: "<strong>{mod}</strong>: {options}",
           unreadable: "Tych plików ustawień nie da się odczytać, więc zostaną zastąpione; kopia każdego z nich zostanie zachowana:",
           unreadableEntry: "<strong>{mod}</strong>: {file}",
+          unreadableMod: "<strong>{mod}</strong>",
+          showFiles: "Pokaż pliki",
+          fileEntry: "{file}: {options}",
         },
         reviewFailed: {
           title: "Nie udało się przejrzeć zmian",
@@ -277,6 +304,8 @@
           replaced: "Przywrócone:",
           removed: "Usunięte (nie istniały przed tamtym zapisem):",
           confirm: "Przywróć",
+          showFiles: "Pokaż pliki",
+          fileEntry: "{name}: {path}",
         },
         restored: {
           title: "Ustawienia przywrócone",

@@ -142,6 +142,12 @@
           many: "{count} файлов",
           other: "{count} файла",
         },
+        fileNames: {
+          modSettings: "Настройки: {mod}",
+          modsList: "Какие моды включены",
+          keybinds: "Управление с клавиатуры",
+          controls: "Настройки контроллера в игре",
+        },
         line: "{what} — {when} — {files}",
         lineWithOutcome: "{line} — {outcome}",
         time: "{day} {month} {year}, {hour}:{minute}",
@@ -162,7 +168,7 @@
       },
       review: {
         title: "Просмотр изменений",
-        lead: "Что изменит сохранение, файл за файлом. Пока вы не сохраните, ничего не записывается.",
+        lead: "Что изменит сохранение, мод за модом. Пока вы не сохраните, ничего не записывается.",
         empty: "Сохранение не изменит ни одного файла.",
         noChange: "без изменений",
         created: "новый файл",
@@ -174,6 +180,24 @@
         fromReset: "сброс по умолчанию",
         switchedOn: "Включено: {mod}",
         switchedOff: "Отключено: {mod}",
+        showFiles: "Показать файлы",
+        hideFiles: "Скрыть файлы",
+        keptMods: {
+          one: "Ещё {count} мод сохраняет свои настройки",
+          few: "Ещё {count} мода сохраняют свои настройки",
+          many: "Ещё {count} модов сохраняют свои настройки",
+          other: "Ещё {count} мода сохраняют свои настройки",
+        },
+        files: {
+          modsList: "Включённые и отключённые моды",
+        },
+        values: {
+          on: "Вкл.",
+          off: "Выкл.",
+          percent: "{value}%",
+          emptyText: "(пусто)",
+          none: "нет",
+        },
       },
       gamepad: {
         // The other buttons go by the letters and words the pad itself prints, as in English.
@@ -222,6 +246,9 @@
           detailsEntry: "<strong>{mod}</strong>: {options}",
           unreadable: "Эти файлы настроек не читаются и будут заменены; копия каждого сохраняется:",
           unreadableEntry: "<strong>{mod}</strong>: {file}",
+          unreadableMod: "<strong>{mod}</strong>",
+          showFiles: "Показать файлы",
+          fileEntry: "{file}: {options}",
         },
         reviewFailed: {
           title: "Не удалось показать изменения",
@@ -277,6 +304,8 @@
           replaced: "Будут возвращены:",
           removed: "Будут удалены (их не было до того сохранения):",
           confirm: "Восстановить",
+          showFiles: "Показать файлы",
+          fileEntry: "{name}: {path}",
         },
         restored: {
           title: "Настройки восстановлены",

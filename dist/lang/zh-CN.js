@@ -142,6 +142,12 @@
         files: {
           other: "{count} 个文件",
         },
+        fileNames: {
+          modSettings: "{mod}的设置",
+          modsList: "启用了哪些模组",
+          keybinds: "键盘按键",
+          controls: "游戏的控制器设置",
+        },
         line: "{what}，{when}，{files}",
         lineWithOutcome: "{line}（{outcome}）",
         time: "{year}年{month}{day}日 {hour}:{minute}",
@@ -162,7 +168,7 @@
       },
       review: {
         title: "查看更改",
-        lead: "逐个文件列出保存将带来的更改。在您保存之前，不会写入任何内容。",
+        lead: "逐个模组列出保存将带来的更改。在您保存之前，不会写入任何内容。",
         empty: "保存不会更改任何文件。",
         noChange: "无更改",
         created: "新文件",
@@ -174,6 +180,21 @@
         fromReset: "重置为默认",
         switchedOn: "已开启：{mod}",
         switchedOff: "已关闭：{mod}",
+        showFiles: "显示文件",
+        hideFiles: "隐藏文件",
+        keptMods: {
+          other: "其他 {count} 个模组保留原有设置",
+        },
+        files: {
+          modsList: "开启与关闭的模组",
+        },
+        values: {
+          on: "开启",
+          off: "关闭",
+          percent: "{value}%",
+          emptyText: "（空）",
+          none: "无",
+        },
       },
       gamepad: {
         // The other buttons go by the letters and words the pad itself prints, as in English.
@@ -222,6 +243,9 @@
           detailsEntry: "<strong>{mod}</strong>：{options}",
           unreadable: "以下设置文件无法读取，将被替换；每个文件都会保留一份副本：",
           unreadableEntry: "<strong>{mod}</strong>：{file}",
+          unreadableMod: "<strong>{mod}</strong>",
+          showFiles: "显示文件",
+          fileEntry: "{file}：{options}",
         },
         reviewFailed: {
           title: "无法查看更改",
@@ -277,6 +301,8 @@
           replaced: "将恢复：",
           removed: "将删除（那次保存之前它们并不存在）：",
           confirm: "恢复",
+          showFiles: "显示文件",
+          fileEntry: "{name}：{path}",
         },
         restored: {
           title: "设置已恢复",
