@@ -141,6 +141,12 @@
           one: "{count} Datei",
           other: "{count} Dateien",
         },
+        fileNames: {
+          modSettings: "Einstellungen von {mod}",
+          modsList: "Welche Mods eingeschaltet sind",
+          keybinds: "Tastatursteuerung",
+          controls: "Controller-Einstellungen des Spiels",
+        },
         line: "{what} – {when} – {files}",
         lineWithOutcome: "{line} – {outcome}",
         time: "{day}. {month} {year}, {hour}:{minute}",
@@ -161,7 +167,7 @@
       },
       review: {
         title: "Änderungen prüfen",
-        lead: "Was Speichern ändert, Datei für Datei. Geschrieben wird erst, wenn du speicherst.",
+        lead: "Was Speichern ändert, Mod für Mod. Geschrieben wird erst, wenn du speicherst.",
         empty: "Speichern ändert keine Datei.",
         noChange: "keine Änderung",
         created: "neue Datei",
@@ -173,6 +179,22 @@
         fromReset: "auf Standard zurückgesetzt",
         switchedOn: "Eingeschaltet: {mod}",
         switchedOff: "Ausgeschaltet: {mod}",
+        showFiles: "Dateien anzeigen",
+        hideFiles: "Dateien ausblenden",
+        keptMods: {
+          one: "{count} weitere Mod behält ihre Einstellungen",
+          other: "{count} weitere Mods behalten ihre Einstellungen",
+        },
+        files: {
+          modsList: "Ein- und ausgeschaltete Mods",
+        },
+        values: {
+          on: "An",
+          off: "Aus",
+          percent: "{value}\u00a0%",
+          emptyText: "(leer)",
+          none: "keine",
+        },
       },
       gamepad: {
         buttons: {
@@ -221,6 +243,9 @@
           detailsEntry: "<strong>{mod}</strong>: {options}",
           unreadable: "Diese Einstellungsdateien können nicht gelesen werden und werden ersetzt; von jeder bleibt eine Kopie erhalten:",
           unreadableEntry: "<strong>{mod}</strong>: {file}",
+          unreadableMod: "<strong>{mod}</strong>",
+          showFiles: "Dateien anzeigen",
+          fileEntry: "{file}: {options}",
         },
         reviewFailed: {
           title: "Die Änderungen konnten nicht geprüft werden",
@@ -276,6 +301,8 @@
           replaced: "Zurückgeholt:",
           removed: "Entfernt (es gab sie vor diesem Speichern nicht):",
           confirm: "Wiederherstellen",
+          showFiles: "Dateien anzeigen",
+          fileEntry: "{name}: {path}",
         },
         restored: {
           title: "Einstellungen wiederhergestellt",

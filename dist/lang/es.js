@@ -142,6 +142,12 @@
           many: "{count} de archivos",
           other: "{count} archivos",
         },
+        fileNames: {
+          modSettings: "Ajustes de {mod}",
+          modsList: "Qué mods están activados",
+          keybinds: "Controles de teclado",
+          controls: "Ajustes de mando del juego",
+        },
         line: "{what} — {when} — {files}",
         lineWithOutcome: "{line} — {outcome}",
         time: "{day} {month} {year}, {hour}:{minute}",
@@ -162,7 +168,7 @@
       },
       review: {
         title: "Revisar cambios",
-        lead: "Lo que cambiará al guardar, archivo por archivo. No se escribe nada hasta que guardes.",
+        lead: "Lo que cambiará al guardar, mod por mod. No se escribe nada hasta que guardes.",
         empty: "Guardar no cambia ningún archivo.",
         noChange: "sin cambios",
         created: "archivo nuevo",
@@ -174,6 +180,23 @@
         fromReset: "restablecido al predeterminado",
         switchedOn: "Activado: {mod}",
         switchedOff: "Desactivado: {mod}",
+        showFiles: "Mostrar archivos",
+        hideFiles: "Ocultar archivos",
+        keptMods: {
+          one: "{count} mod más mantiene sus ajustes",
+          many: "Otros {count} de mods mantienen sus ajustes",
+          other: "Otros {count} mods mantienen sus ajustes",
+        },
+        files: {
+          modsList: "Mods activados y desactivados",
+        },
+        values: {
+          on: "Activado",
+          off: "Desactivado",
+          percent: "{value}\u00a0%",
+          emptyText: "(vacío)",
+          none: "ninguno",
+        },
       },
       gamepad: {
         buttons: {
@@ -222,6 +245,9 @@
           detailsEntry: "<strong>{mod}</strong>: {options}",
           unreadable: "Estos archivos de ajustes no se pueden leer y se reemplazarán; se guarda una copia de cada uno:",
           unreadableEntry: "<strong>{mod}</strong>: {file}",
+          unreadableMod: "<strong>{mod}</strong>",
+          showFiles: "Mostrar archivos",
+          fileEntry: "{file}: {options}",
         },
         reviewFailed: {
           title: "No se han podido revisar los cambios",
@@ -277,6 +303,8 @@
           replaced: "Se recuperan:",
           removed: "Se eliminan (no existían antes de ese guardado):",
           confirm: "Restaurar",
+          showFiles: "Mostrar archivos",
+          fileEntry: "{name}: {path}",
         },
         restored: {
           title: "Ajustes restaurados",

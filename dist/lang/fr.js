@@ -143,6 +143,12 @@
           many: "{count} de fichiers",
           other: "{count} fichiers",
         },
+        fileNames: {
+          modSettings: "Paramètres de {mod}",
+          modsList: "Les mods activés",
+          keybinds: "Commandes clavier",
+          controls: "Réglages de manette du jeu",
+        },
         line: "{what} – {when} – {files}",
         lineWithOutcome: "{line} – {outcome}",
         time: "{day} {month} {year}, {hour}:{minute}",
@@ -163,7 +169,7 @@
       },
       review: {
         title: "Vérifier les modifications",
-        lead: "Ce que l’enregistrement va modifier, fichier par fichier. Rien n’est écrit tant que vous n’enregistrez pas.",
+        lead: "Ce que l’enregistrement va modifier, mod par mod. Rien n’est écrit tant que vous n’enregistrez pas.",
         empty: "L’enregistrement ne modifie aucun fichier.",
         noChange: "aucune modification",
         created: "nouveau fichier",
@@ -175,6 +181,23 @@
         fromReset: "valeur par défaut rétablie",
         switchedOn: "Activé\u00a0: {mod}",
         switchedOff: "Désactivé\u00a0: {mod}",
+        showFiles: "Afficher les fichiers",
+        hideFiles: "Masquer les fichiers",
+        keptMods: {
+          one: "{count} autre mod garde ses paramètres",
+          many: "{count} autres mods gardent leurs paramètres",
+          other: "{count} autres mods gardent leurs paramètres",
+        },
+        files: {
+          modsList: "Mods activés et désactivés",
+        },
+        values: {
+          on: "Activé",
+          off: "Désactivé",
+          percent: "{value}\u202f%",
+          emptyText: "(vide)",
+          none: "aucun",
+        },
       },
       gamepad: {
         buttons: {
@@ -223,6 +246,9 @@
           detailsEntry: "<strong>{mod}</strong>\u00a0: {options}",
           unreadable: "Ces fichiers de paramètres sont illisibles et seront remplacés\u202f; une copie de chacun est conservée\u00a0:",
           unreadableEntry: "<strong>{mod}</strong>\u00a0: {file}",
+          unreadableMod: "<strong>{mod}</strong>",
+          showFiles: "Afficher les fichiers",
+          fileEntry: "{file}\u00a0: {options}",
         },
         reviewFailed: {
           title: "Impossible de vérifier les modifications",
@@ -278,6 +304,8 @@
           replaced: "Remis en place\u00a0:",
           removed: "Supprimés (ils n’existaient pas avant cet enregistrement)\u00a0:",
           confirm: "Restaurer",
+          showFiles: "Afficher les fichiers",
+          fileEntry: "{name}\u00a0: {path}",
         },
         restored: {
           title: "Paramètres restaurés",

@@ -142,6 +142,12 @@
           many: "{count} de arquivos",
           other: "{count} arquivos",
         },
+        fileNames: {
+          modSettings: "Configurações de {mod}",
+          modsList: "Quais mods estão ativados",
+          keybinds: "Controles do teclado",
+          controls: "Configurações de controle do jogo",
+        },
         line: "{what} — {when} — {files}",
         lineWithOutcome: "{line} — {outcome}",
         time: "{day} de {month} de {year}, {hour}:{minute}",
@@ -162,7 +168,7 @@
       },
       review: {
         title: "Revisar alterações",
-        lead: "O que Salvar vai mudar, arquivo por arquivo. Nada é gravado até você salvar.",
+        lead: "O que Salvar vai mudar, mod por mod. Nada é gravado até você salvar.",
         empty: "Salvar não altera nenhum arquivo.",
         noChange: "sem alteração",
         created: "arquivo novo",
@@ -174,6 +180,23 @@
         fromReset: "redefinido para o padrão",
         switchedOn: "Ativado: {mod}",
         switchedOff: "Desativado: {mod}",
+        showFiles: "Mostrar arquivos",
+        hideFiles: "Ocultar arquivos",
+        keptMods: {
+          one: "Mais {count} mod mantém as configurações",
+          many: "Mais {count} de mods mantêm as configurações",
+          other: "Mais {count} mods mantêm as configurações",
+        },
+        files: {
+          modsList: "Mods ativados e desativados",
+        },
+        values: {
+          on: "Ativado",
+          off: "Desativado",
+          percent: "{value}%",
+          emptyText: "(vazio)",
+          none: "nenhum",
+        },
       },
       gamepad: {
         buttons: {
@@ -222,6 +245,9 @@
           detailsEntry: "<strong>{mod}</strong>: {options}",
           unreadable: "Estes arquivos de configuração não podem ser lidos e serão substituídos; uma cópia de cada um é guardada:",
           unreadableEntry: "<strong>{mod}</strong>: {file}",
+          unreadableMod: "<strong>{mod}</strong>",
+          showFiles: "Mostrar arquivos",
+          fileEntry: "{file}: {options}",
         },
         reviewFailed: {
           title: "Não foi possível revisar as alterações",
@@ -277,6 +303,8 @@
           replaced: "Restaurados:",
           removed: "Removidos (não existiam antes daquele salvamento):",
           confirm: "Restaurar",
+          showFiles: "Mostrar arquivos",
+          fileEntry: "{name}: {path}",
         },
         restored: {
           title: "Configurações restauradas",
