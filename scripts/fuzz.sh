@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the back end's fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-fuzz/), replays the kept reproducers of earlier findings (tests/fuzz/crashes/TARGET/),
+# (build-clang/, shared with sanitize.sh), replays the kept reproducers of earlier findings (tests/fuzz/crashes/TARGET/),
 # then fuzzes each target for SECONDS and prints a summary. Any finding fails the run: a crash,
 # a sanitizer report, a leak, a broken promise of the code under test, a unit slower than the
 # time limit or larger than the memory limits. Each finding names the file that reproduces it.
 # Usage: fuzz.sh [SECONDS] [TARGET...]   (default 60 seconds; targets: json wizard controls apply)
-# Reproduce one finding: build-fuzz/fuzz_TARGET FILE
+# Reproduce one finding: build-clang/fuzz_TARGET FILE
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
@@ -16,13 +16,8 @@ targets=("$@")
 
 bash scripts/setup.sh --tests --no-build || exit 1
 source scripts/sanitizer-env.sh
-build=build-fuzz
-configure_clang_build "$build" -DTW_FUZZ=ON || exit 1
-build_targets=()
-for target in "${targets[@]}"; do
-    build_targets+=(--target "fuzz_$target")
-done
-cmake --build "$build" -j"$(nproc)" "${build_targets[@]}" || exit 1
+build=$TW_CLANG_BUILD
+build_clang "${targets[@]/#/fuzz_}" || exit 1
 
 # The file writers flush every file to stable storage: their scratch folders live in memory.
 scratch=$(mktemp -d /dev/shm/tunewright-fuzz.XXXXXX 2>/dev/null || mktemp -d)

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # The back end's unit tests, the demo wizard run through the command-line companion and the
 # companion's contract test, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-asan/ (the window is not part of it). Any sanitizer report fails the run and is printed,
-# including one from a companion process whose test passed.
-# Usage: sanitize.sh
+# in build-clang/, the build the fuzz targets share (the window is not part of it). Any sanitizer
+# report fails the run and is printed, including one from a companion process whose test passed.
+# Usage: sanitize.sh [--build-only]
+#   --build-only  only build what this and fuzz.sh run, so a caller can time the build apart
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests --no-build || exit 1
 source scripts/sanitizer-env.sh
 
-build=build-asan
-configure_clang_build "$build" -DTW_SANITIZE=ON || exit 1
-cmake --build "$build" -j"$(nproc)" --target core_tests cli_tests tunewright-cli || exit 1
+build=$TW_CLANG_BUILD
+if [[ "${1:-}" == --build-only ]]; then
+    build_clang core_tests cli_tests tunewright-cli fuzz_json fuzz_wizard fuzz_controls fuzz_apply
+    exit
+fi
+build_clang core_tests cli_tests tunewright-cli || exit 1
 
 # Reports go to files, one per process, so none is lost in a test's captured output.
 reports="$PWD/$build/sanitizer-reports"

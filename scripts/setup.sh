@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12, as root) and builds into build/.
+# Installs what the build needs (Debian 12, as root) and builds into build/, with Debian's hardening
+# flags: the tests' build is the one the test command packages.
 # Quick when everything is already there: apt is only asked when a package is missing.
 # Usage: setup.sh [--tests] [--bench] [--packages | --no-build] [TARGET...]
 #   --tests     also install what the tests run with
@@ -75,7 +76,8 @@ if ((${#missing[@]})); then
 fi
 
 ((build)) || exit 0
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source scripts/hardening-flags.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tw_hardening_options[@]}" >/dev/null
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")
