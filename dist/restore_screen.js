@@ -93,12 +93,14 @@
 
   // ---------- Restoring ----------
 
-  // Each file by its name; with `files` by its name and path.
+  // Each file by its name (a file known by its path alone in the code face); with `withPaths` by
+  // its name and path.
   function fileLines(files, withPaths) {
-    const line = (file) =>
-      withPaths && file.name !== file.path
-        ? `<span class="dialog__mono">${tHtml("dialogs.restoreConfirm.fileEntry", file)}</span>`
-        : `<span>${escapeHtml(file.name)}</span>`;
+    const line = (file) => {
+      if (file.name === file.path) return `<span class="dialog__mono">${escapeHtml(file.path)}</span>`;
+      if (withPaths) return `<span>${tHtml("dialogs.restoreConfirm.fileEntry", file)}</span>`;
+      return `<span>${escapeHtml(file.name)}</span>`;
+    };
     return files.map(line).join("");
   }
 

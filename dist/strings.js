@@ -310,7 +310,7 @@
         removed: "Removed (they did not exist before that save):",
         confirm: "Restore",
         showFiles: "Show files",
-        fileEntry: "{name}: {path}",
+        fileEntry: '{name}: <span class="dialog__mono">{path}</span>',
       },
       restored: {
         title: "Settings restored",
