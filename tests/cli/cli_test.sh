@@ -68,7 +68,7 @@ cp -r "$game" "$linted"
 sed -i 's/^show_if = { perspective = "third_person" }$/show_if = { perspective = [] }/' "$linted/quickforge/wizard.toml"
 run / "$linted/tunewright-cli" lint_wizard
 check "lint_wizard with a warning: exit status" 0 "$status"
-check "lint_wizard with a warning: the finding" 1 "$(grep -c '^\[{"severity":"warning","file":"'"$linted"'/quickforge/wizard.toml","step":"crosshair","option":null,"line":80,"column":1,' <<<"$out")"
+check "lint_wizard with a warning: the finding" 1 "$(grep -c '^\[{"severity":"warning","file":"'"$linted"'/quickforge/wizard.toml","step":"crosshair","option":null,"line":89,"column":1,' <<<"$out")"
 sed -i 's|"assets/camera_third.jpg"|"assets/camera-third.jpg"|' "$linted/quickforge/wizard.toml"
 run / "$linted/tunewright-cli" lint_wizard
 check "lint_wizard with an error: exit status" 1 "$status"

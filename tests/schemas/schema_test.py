@@ -50,8 +50,10 @@ fixtures = root / "tests/core/lint/fixtures"
 # Keys the format does not have: the loader passes over them and the pack checker names them; the
 # editor's schema refuses them where they stand.
 misspelt = fixtures / "wizards/misspelt_keys.toml"
+# Translations no player sees: the pack checker warns of them, the schema refuses them.
+unseen_translations = fixtures / "wizards/translations.toml"
 wizards = [demo / "wizard.toml",
-           *sorted(p for p in (fixtures / "wizards").glob("*.toml") if p != misspelt)]
+           *sorted(p for p in (fixtures / "wizards").glob("*.toml") if p not in (misspelt, unseen_translations))]
 catalogues = [demo / "keybind_actions.json", *sorted((fixtures / "catalogues").glob("*.json"))]
 # The demo pack carries the schemas beside its files, so that the editor association survives a
 # copy of the folder; those copies must be the schemas themselves.
@@ -64,6 +66,8 @@ for path in wizards:
 for path in catalogues:
     expect_valid(path.relative_to(root), catalogue_schema, load(path))
 expect_invalid(misspelt.relative_to(root), wizard_schema, load(misspelt), ["steps", 0, "options", 0])
+expect_invalid(unseen_translations.relative_to(root), wizard_schema, load(unseen_translations),
+               ["steps", 0, "translations", "de"])
 
 # Each broken wizard is the demo's with one change, named by what it gets wrong; the change
 # returns the place the schema must point at.
@@ -114,6 +118,12 @@ broken_wizards = [
     ("key path of 127 pieces", put(option + ["writes", 0, "path"], longest_path + ".k")),
     ("output key path of 127 pieces", put(["steps", first_output, "output", "path"], longest_path + ".k")),
     ("preset answer as a list", put(option + ["presets"], {"perspective": ["x"]}, option + ["presets", "perspective"])),
+    ("translation keyed by no language tag", put(["meta", "translations", "pt_BR"], {"title": "Configuração"}, ["meta", "translations"])),
+    ("translated title as a number", put(["meta", "translations", "de", "title"], 1)),
+    ("translation of a text the step does not have", put(["steps", 0, "translations", "de", "description"], "Mehr.", ["steps", 0, "translations", "de"])),
+    ("translated label as a list", put(option + ["translations", "de", "label"], ["A"])),
+    ("translated description of an option without one",
+     lambda document: drop(option + ["description"])(document) + ["translations", "de"]),
 ]
 # What the program reads, the schema accepts: a whole number written with a decimal point is that
 # number, and a key path may have as many pieces as the writer nests (126).
@@ -121,6 +131,7 @@ accepted_wizards = [
     ("fade written with a decimal point", put(["meta", "preview_fade_in_ms"], 300.0)),
     ("option fade written with a decimal point", put(option + ["preview_fade_out_ms"], 250.0)),
     ("key path of 126 pieces", put(option + ["writes", 0, "path"], longest_path + "..")),
+    ("translations for a language with its script and region", put(option + ["translations", "zh-Hans-CN"], {"label": "标准"})),
 ]
 for name, change in accepted_wizards:
     document = copy.deepcopy(demo_wizard)

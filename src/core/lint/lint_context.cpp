@@ -149,6 +149,29 @@ TextPosition WizardPlaces::preset(std::size_t s, std::size_t o, std::string_view
     return key_in(presets, target, option_key(s, o, "presets"));
 }
 
+TextPosition WizardPlaces::translation(std::optional<std::size_t> s, std::optional<std::size_t> o,
+                                       std::string_view language, std::string_view key) const {
+    const toml::table* owner = nullptr;
+    TextPosition fallback;
+    if (!s) {
+        owner = parsed_->result ? parsed_->result.table().get_as<toml::table>("meta") : nullptr;
+        fallback = meta_key("translations");
+    } else if (!o) {
+        owner = parsed_->step_table(*s);
+        fallback = step_key(*s, "translations");
+    } else {
+        owner = parsed_->option_table(*s, *o);
+        fallback = option_key(*s, *o, "translations");
+    }
+    const toml::table* languages = owner != nullptr ? owner->get_as<toml::table>("translations") : nullptr;
+    const TextPosition at_language = key_in(languages, language, fallback);
+    if (key.empty()) {
+        return at_language;
+    }
+    const toml::table* texts = languages != nullptr ? languages->get_as<toml::table>(language) : nullptr;
+    return key_in(texts, key, at_language);
+}
+
 LintContext::LintContext(const CheckedWizard& checked, const Registry& registry,
                          std::optional<fs::path> game_folder)
     : raw_(checked.raw),

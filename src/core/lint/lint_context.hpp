@@ -46,6 +46,10 @@ public:
     TextPosition option_key(std::size_t s, std::size_t o, std::string_view key) const;
     TextPosition write(std::size_t s, std::size_t o, std::size_t w) const;
     TextPosition preset(std::size_t s, std::size_t o, std::string_view target) const;
+    // A language of the translations of [meta] (no step), a step (no option) or an option, or
+    // one text key in that language's table when `key` is given.
+    TextPosition translation(std::optional<std::size_t> s, std::optional<std::size_t> o,
+                             std::string_view language, std::string_view key = {}) const;
 
 private:
     // The parsed text stays behind this, so that only one file of the checker compiles the TOML

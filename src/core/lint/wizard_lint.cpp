@@ -11,6 +11,7 @@
 #include "core/lint/preview_checks.hpp"
 #include "core/lint/spelling_checks.hpp"
 #include "core/lint/target_checks.hpp"
+#include "core/lint/translation_checks.hpp"
 #include "core/lint/visibility_checks.hpp"
 #include "core/lint/write_checks.hpp"
 
@@ -26,6 +27,7 @@ std::vector<LintFinding> run_checks(lint::LintContext& context) {
     const auto& steps = context.wizard().steps;
     lint::WriteTargets targets(context);
     lint::check_spelling(context);
+    lint::check_translations(context);
     for (std::size_t s = 0; s < steps.size(); ++s) {
         for (std::size_t o = 0; o < steps[s].options.size(); ++o) {
             lint::check_card_preview(context, s, o);

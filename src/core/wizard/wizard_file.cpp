@@ -89,6 +89,16 @@ std::optional<std::int64_t> whole_number(const toml::node& node) {
     return std::nullopt;
 }
 
+// A key as it would be written in a dotted key: bare when it can be, else quoted.
+std::string key_text(std::string_view key) {
+    const bool bare = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+    return bare ? std::string(key)
+                : Json(std::string(key)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // Reads the keys of one TOML table into a record. Messages name the place as an author knows it:
 // the step and option by their ids (or their number, counted from 1, before the id is read) and a
 // write by its number, e.g. `step "fov", option "wide", write 1: `value` must be a text`.
@@ -234,6 +244,30 @@ public:
         return table;
     }
 
+    // `translations`: a table of languages, each a table of texts. Which texts a thing may
+    // translate, and whether a key is a language tag, are the pack checker's to say.
+    Result<void> translations(Translations& out) const {
+        auto table = optional_table("translations");
+        if (!table) return fail(table.error());
+        if (*table == nullptr) return {};
+        for (const auto& [tag, node] : **table) {
+            const std::string language = "translations." + key_text(tag.str());
+            const auto* texts = node.as_table();
+            if (texts == nullptr) {
+                return wrong(node, "`" + language + "`", "a table");
+            }
+            std::map<std::string, std::string>& values = out[std::string(tag.str())];
+            for (const auto& [key, value] : *texts) {
+                const auto* text = value.as_string();
+                if (text == nullptr) {
+                    return wrong(value, "`" + language + "." + key_text(key.str()) + "`", a_text);
+                }
+                values[std::string(key.str())] = text->get();
+            }
+        }
+        return {};
+    }
+
     // An array of tables; each entry is handed to `read` as `noun N` (counted from 1).
     template <class T, class Read>
     Result<void> tables(std::string_view key, std::string_view noun,
@@ -355,7 +389,8 @@ Result<void> read_option(const TableReader& numbered, std::string_view parent, R
         }
         option.presets = std::move(values);
     }
-    return read_show_if(reader, option.show_if);
+    if (auto ok = read_show_if(reader, option.show_if); !ok) return ok;
+    return reader.translations(option.translations);
 }
 
 Result<void> read_step(const TableReader& numbered, std::string_view parent, RawStep& step) {
@@ -377,7 +412,8 @@ Result<void> read_step(const TableReader& numbered, std::string_view parent, Raw
         sugar.report_unknown();
         step.output = std::move(value);
     }
-    return read_show_if(reader, step.show_if);
+    if (auto ok = read_show_if(reader, step.show_if); !ok) return ok;
+    return reader.translations(step.translations);
 }
 
 }  // namespace
@@ -414,6 +450,7 @@ Result<RawWizard> read_wizard_toml(std::string_view text) {
     if (auto ok = meta.optional_string("preview_letterbox_option_id", wizard.meta.preview_letterbox_option_id); !ok) {
         return fail(ok.error());
     }
+    if (auto ok = meta.translations(wizard.meta.translations); !ok) return fail(ok.error());
 
     std::optional<std::vector<RawStep>> steps;
     if (auto ok = root.tables("steps", "step", steps, read_step); !ok) return fail(ok.error());

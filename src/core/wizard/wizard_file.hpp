@@ -17,12 +17,17 @@ namespace tunewright {
 
 // wizard.toml as written, before any check beyond the TOML types.
 
+// A thing's texts in other languages, as written: language tag (as the author keyed it) to text
+// key (`title`, `question`, `label`, `description`) to text. Empty when the thing has none.
+using Translations = std::map<std::string, std::map<std::string, std::string>>;
+
 struct RawMeta {
     std::optional<std::string> title;
     std::uint64_t preview_fade_in_ms = 500;
     std::uint64_t preview_fade_out_ms = 500;
     std::optional<std::string> preview_letterbox_step_id;
     std::optional<std::string> preview_letterbox_option_id;
+    Translations translations;
 };
 
 // A step's shorthand: every option writes its own id to this file and key path.
@@ -44,6 +49,7 @@ struct RawOption {
     std::optional<std::vector<WriteOp>> writes;
     std::optional<std::map<std::string, std::string>> presets;
     std::optional<toml::table> show_if;  // checked and parsed by the loader
+    Translations translations;
 };
 
 struct RawStep {
@@ -52,6 +58,7 @@ struct RawStep {
     std::vector<RawOption> options;
     std::optional<OutputSugar> output;
     std::optional<toml::table> show_if;
+    Translations translations;
 };
 
 // A key wizard.toml gives where the format has none (a typo such as `show-if`): the loader reads

@@ -166,6 +166,20 @@ std::vector<std::string> previews_leading_outside(const RawWizard& raw, const fs
     return errors;
 }
 
+// The translated texts the thing has in English; `has` says whether it has a text.
+template <class Has>
+Translations translated_texts(const Translations& raw, Has has) {
+    Translations kept;
+    for (const auto& [language, texts] : raw) {
+        for (const auto& [key, text] : texts) {
+            if (has(key)) {
+                kept[language][key] = text;
+            }
+        }
+    }
+    return kept;
+}
+
 WizardOption normalise_option(const RawOption& raw, const std::optional<OutputSugar>& output) {
     WizardOption option;
     option.id = raw.id;
@@ -188,6 +202,9 @@ WizardOption normalise_option(const RawOption& raw, const std::optional<OutputSu
     if (raw.show_if) {
         option.show_if = parse_show_if(*raw.show_if).value_or(ShowIf{});
     }
+    option.translations = translated_texts(raw.translations, [&raw](const std::string& key) {
+        return is_one_of(kOptionTexts, key) && (key != "description" || raw.description.has_value());
+    });
     return option;
 }
 
@@ -198,6 +215,14 @@ OrderedJson optional_json(const std::optional<T>& value) {
 
 OrderedJson show_if_json(const std::optional<ShowIf>& show_if) {
     return show_if ? OrderedJson(to_json(*show_if)) : OrderedJson(nullptr);
+}
+
+// Added after the English texts only when there are any, so a wizard without translations is
+// sent exactly as before.
+void add_translations(OrderedJson& item, const Translations& translations) {
+    if (!translations.empty()) {
+        item["translations"] = translations;
+    }
 }
 
 }  // namespace
@@ -319,11 +344,18 @@ Wizard normalise_wizard(const RawWizard& raw, fs::path project_dir) {
     wizard.meta.preview_fade_out_ms = raw.meta.preview_fade_out_ms;
     wizard.meta.preview_letterbox_step_id = raw.meta.preview_letterbox_step_id;
     wizard.meta.preview_letterbox_option_id = raw.meta.preview_letterbox_option_id;
+    wizard.meta.translations =
+        translated_texts(raw.meta.translations, [](const std::string& key) { return is_one_of(kMetaTexts, key); });
+    for (auto& [language, texts] : wizard.meta.translations) {
+        texts["title"] = std::string(trim_whitespace(texts["title"]));
+    }
     wizard.project_dir = std::move(project_dir);
     for (const RawStep& raw_step : raw.steps) {
         Step step;
         step.id = raw_step.id;
         step.question = raw_step.question;
+        step.translations = translated_texts(
+            raw_step.translations, [](const std::string& key) { return is_one_of(kStepTexts, key); });
         if (raw_step.show_if) {
             step.show_if = parse_show_if(*raw_step.show_if).value_or(ShowIf{});
         }
@@ -379,6 +411,7 @@ OrderedJson to_ordered_json(const Wizard& wizard) {
     meta["preview_fade_out_ms"] = wizard.meta.preview_fade_out_ms;
     meta["preview_letterbox_step_id"] = optional_json(wizard.meta.preview_letterbox_step_id);
     meta["preview_letterbox_option_id"] = optional_json(wizard.meta.preview_letterbox_option_id);
+    add_translations(meta, wizard.meta.translations);
 
     OrderedJson steps = OrderedJson::array();
     for (const Step& step : wizard.steps) {
@@ -401,6 +434,7 @@ OrderedJson to_ordered_json(const Wizard& wizard) {
             item["writes"] = std::move(writes);
             item["presets"] = optional_json(option.presets);
             item["show_if"] = show_if_json(option.show_if);
+            add_translations(item, option.translations);
             options.push_back(std::move(item));
         }
         OrderedJson item = OrderedJson::object();
@@ -408,6 +442,7 @@ OrderedJson to_ordered_json(const Wizard& wizard) {
         item["question"] = step.question;
         item["options"] = std::move(options);
         item["show_if"] = show_if_json(step.show_if);
+        add_translations(item, step.translations);
         steps.push_back(std::move(item));
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,7 +19,8 @@
 
 namespace tunewright {
 
-// The wizard as the page works from it.
+// The wizard as the page works from it. Each thing's `translations` hold only the texts it has
+// in English (the title trimmed like it); a language with none of them is left out.
 
 struct Meta {
     std::string title;  // trimmed
@@ -25,6 +28,7 @@ struct Meta {
     std::uint64_t preview_fade_out_ms = 500;
     std::optional<std::string> preview_letterbox_step_id;
     std::optional<std::string> preview_letterbox_option_id;
+    Translations translations;
 };
 
 struct WizardOption {
@@ -40,6 +44,7 @@ struct WizardOption {
     std::vector<WriteOp> writes;                 // own writes, then the step's shorthand write
     std::optional<std::map<std::string, std::string>> presets;
     std::optional<ShowIf> show_if;
+    Translations translations;
 };
 
 struct Step {
@@ -47,6 +52,7 @@ struct Step {
     std::string question;
     std::vector<WizardOption> options;
     std::optional<ShowIf> show_if;
+    Translations translations;
 };
 
 struct Wizard {
@@ -91,6 +97,16 @@ tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& en
 // The same, checked against a registry the caller already holds and goes on using.
 tl::expected<CheckedWizard, ErrorList> read_checked_wizard(const Environment& env,
                                                            const Registry& registry);
+
+// The texts a translation of each thing may give; an option's description only where it has one.
+inline constexpr std::string_view kMetaTexts[] = {"title"};
+inline constexpr std::string_view kStepTexts[] = {"question"};
+inline constexpr std::string_view kOptionTexts[] = {"label", "description"};
+
+template <std::size_t N>
+bool is_one_of(const std::string_view (&texts)[N], std::string_view key) {
+    return std::find(std::begin(texts), std::end(texts), key) != std::end(texts);
+}
 
 // Finds, reads, checks and normalises wizard.toml; fails with every message found.
 tl::expected<Wizard, ErrorList> load_wizard(const Environment& env);

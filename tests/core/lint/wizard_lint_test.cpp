@@ -6,6 +6,7 @@
 
 #include "core/commands.hpp"
 #include "core/test_support.hpp"
+#include "core/lint/translation_checks.hpp"
 #include "core/lint/wizard_visibility.hpp"
 
 namespace tunewright {
@@ -210,6 +211,15 @@ const Case kCases[] = {
         {W, "size", nullptr, {34, 82}, "Step \"size\": its output has no key `tpye`" + kIgnored + "remove it, or use one of the keys it takes: `file` and `path`."},
         {W, nullptr, nullptr, {46, 3}, "The top level of wizard.toml has no key `step`" + kIgnored + "did you mean `steps`?"},
     }},
+    {"translations.toml", nullptr, {
+        {W, nullptr, nullptr, {7, 20}, "[meta]: the translation \"pt_BR\" is keyed by no language tag, so no player's language picks it; did you mean \"pt-BR\"?"},
+        {W, nullptr, nullptr, {9, 20}, "[meta]: the translation \"english\" is keyed by no language tag, so no player's language picks it; key it by a language and, where needed, a script and a region, such as \"de\", \"pt-BR\" or \"zh-Hans-CN\"."},
+        {W, "look", nullptr, {22, 1}, "Step \"look\": the \"de\" translation gives `description`, which is no text it translates, so players never see it; remove it, or give `question`."},
+        {W, "look", "plain", {30, 24}, "Step \"look\", option \"plain\": the \"DE-at\" translation gives `labl`, which is no text it translates, so players never see it; did you mean `label`?"},
+        {W, "look", "fancy", {38, 1}, "Step \"look\", option \"fancy\": the \"de\" translation gives a `description`, but the option has none, so players never see it; give the option a description, or remove it from the translation."},
+        {W, "look", "fancy", {39, 29}, "Step \"look\", option \"fancy\": the translation \"de-Latn-DE-1996\" is keyed by no language tag, so no player's language picks it; key it by a language and, where needed, a script and a region, such as \"de\", \"pt-BR\" or \"zh-Hans-CN\"."},
+        {W, "look", "fancy", {40, 1}, "Step \"look\", option \"fancy\": the \"de-Latn-DE-1996\" translation gives `badge`, which is no text it translates, so players never see it; remove it, or give one of `label` and `description`."},
+    }},
     {"framing.toml", nullptr, {
         {W, nullptr, nullptr, {4, 1}, "[meta]: preview_letterbox_step_id \"aspect\" names no step, so the previews never follow the screen shape the player chooses; name the step where it is chosen, or remove the key."},
         {W, "HUD_Scale", nullptr, {22, 1}, "Step \"HUD_Scale\": only a step whose id is exactly \"hud_scale\" shows the pack's own HUD pictures in place of its cards' images, so this one shows its cards' images; write the id \"hud_scale\" for the HUD pictures, or an id that differs by more than case for the cards' own."},
@@ -290,6 +300,19 @@ const Case kCases[] = {
         {W, nullptr, nullptr, {11, 6}, "Gamepad button \"TURBO\": the game's default input configuration has no button of that name, so the key saved for it does nothing."},
     }},
 };
+
+TEST(LintWizard, LanguageTagsAreALanguageThenAScriptAndARegion) {
+    const std::pair<const char*, bool> cases[] = {
+        {"de", true},          {"yue", true},      {"pt-BR", true},         {"DE-at", true},
+        {"zh-Hans", true},     {"es-419", true},   {"zh-Hans-CN", true},    {"", false},
+        {"d", false},          {"deutsch", false}, {"pt_BR", false},        {"de-", false},
+        {"-de", false},        {"de-DE-x", false}, {"zh-Hans-Hant", false}, {"12", false},
+        {"de-1996", false},    {"de-D1", false},   {"de--DE", false},       {"zh-CN-Hans", false},
+    };
+    for (const auto& [tag, well_formed] : cases) {
+        EXPECT_EQ(lint::is_language_tag(tag), well_formed) << tag;
+    }
+}
 
 TEST(LintWizard, EachFixtureGivesExactlyItsFindings) {
     for (const Case& c : kCases) {

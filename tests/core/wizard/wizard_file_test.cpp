@@ -78,6 +78,48 @@ writes = [ { file = "x.json", path = "p", value = "true", type = "bool", add = [
     EXPECT_EQ(b.writes->at(0).is_list_edit(), true);
 }
 
+TEST(ReadWizardToml, ReadsTranslationsOfTheWizardItsStepsAndOptions) {
+    const auto wizard = read_wizard_toml(R"(
+[meta]
+title = "Setup"
+[meta.translations.de]
+title = "Einrichtung"
+
+[[steps]]
+id = "s"
+question = "Q?"
+translations = { de = { question = "F?" }, pt-BR = { question = "P?", note = "kept as written" } }
+
+[[steps.options]]
+id = "a"
+label = "A"
+image = ""
+[steps.options.translations.de]
+label = "Ä"
+description = "no description in English: read all the same"
+[steps.options.translations.fr]
+
+[[steps.options]]
+id = "b"
+label = "B"
+image = ""
+)");
+    ASSERT_TRUE(wizard.has_value()) << wizard.error();
+    EXPECT_EQ(wizard->meta.translations, (Translations{{"de", {{"title", "Einrichtung"}}}}));
+    const RawStep& step = wizard->steps.at(0);
+    EXPECT_EQ(step.translations,
+              (Translations{{"de", {{"question", "F?"}}},
+                            {"pt-BR", {{"note", "kept as written"}, {"question", "P?"}}}}));
+    EXPECT_EQ(step.options.at(0).translations,
+              (Translations{{"de",
+                             {{"description", "no description in English: read all the same"},
+                              {"label", "Ä"}}},
+                            {"fr", {}}}));
+    EXPECT_TRUE(step.options.at(1).translations.empty());
+    // `translations` is a key of the format, not one the checker reports as unknown.
+    EXPECT_TRUE(wizard->unknown_keys.empty());
+}
+
 TEST(ReadWizardToml, UnreadableFilesNameTheKeyAndThePlace) {
     const std::string option_head =
         "[meta]\ntitle = \"T\"\n[[steps]]\nid = \"s\"\nquestion = \"Q\"\n[[steps.options]]\n";
@@ -132,6 +174,23 @@ TEST(ReadWizardToml, UnreadableFilesNameTheKeyAndThePlace) {
         {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\npreview_still_darken = \"dark\"\n",
          "step \"s\", option \"a\": `preview_still_darken` must be a number, not the text \"dark\" at "
          "line 10 column 24"},
+        // Translations: a table of languages, each a table of texts.
+        {"[meta]\ntitle = \"T\"\ntranslations = \"de\"\n",
+         "meta: `translations` must be a table, not the text \"de\" at line 3 column 16"},
+        {"[meta]\ntitle = \"T\"\n[meta.translations]\nde = \"Einrichtung\"\n",
+         "meta: `translations.de` must be a table, not the text \"Einrichtung\" at line 4 column 6"},
+        {"[meta]\ntitle = \"T\"\n[meta.translations.de]\ntitle = 1\n",
+         "meta: `translations.de.title` must be a text (quote the number) at line 4 column 9"},
+        {"[meta]\ntitle = \"T\"\n[[steps]]\nid = \"s\"\nquestion = \"Q\"\n"
+         "[steps.translations.pt-BR]\nquestion = [\"Q\"]\n",
+         "step \"s\": `translations.pt-BR.question` must be a text, not a list at line 7 column 12"},
+        {"[meta]\ntitle = \"T\"\n[[steps]]\nid = \"s\"\nquestion = \"Q\"\n"
+         "translations = { \"pt BR\" = [] }\n",
+         "step \"s\": `translations.\"pt BR\"` must be a table, not a list at line 6 column 28"},
+        {option_head + "id = \"a\"\nlabel = \"A\"\nimage = \"\"\n"
+                       "translations.de = { label = \"B\", description = true }\n",
+         "step \"s\", option \"a\": `translations.de.description` must be a text (quote it) at line "
+         "10 column 48"},
     };
     for (const Case& c : cases) {
         const auto wizard = read_wizard_toml(c.text);

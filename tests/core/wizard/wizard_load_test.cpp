@@ -376,5 +376,70 @@ TEST(NormaliseWizard, ShorthandWriteComesAfterTheOptionsOwnWrites) {
                                     {.file = "f.json", .path = "p", .value = "o"}}));
 }
 
+// The page gets each thing's translations beside its English texts, only the texts the thing has
+// (the title trimmed like the English one); a thing without them is sent as before.
+TEST(NormaliseWizard, TranslationsGoBesideTheEnglishTexts) {
+    const auto raw = read_wizard_toml(R"(
+[meta]
+title = "Setup"
+translations.de = { title = "  Einrichtung  " }
+translations.fr = { subtitle = "no such text" }
+
+[[steps]]
+id = "s"
+question = "Q?"
+output = { file = "a.json", path = "k" }
+[steps.translations.pt-BR]
+question = "P?"
+description = "a step has no description"
+
+[[steps.options]]
+id = "a"
+label = "A"
+description = "Ay."
+image = ""
+translations = { de = { label = "Ä", description = "Äh." }, pl = { label = "Ą" } }
+
+[[steps.options]]
+id = "b"
+label = "B"
+image = ""
+translations.de = { label = "Be", description = "the option has none in English" }
+
+[[steps]]
+id = "t"
+question = "T?"
+output = { file = "a.json", path = "t" }
+[[steps.options]]
+id = "x"
+label = "X"
+image = ""
+[[steps.options]]
+id = "y"
+label = "Y"
+image = ""
+)");
+    ASSERT_TRUE(raw.has_value()) << raw.error();
+    ASSERT_EQ(validate_wizard(*raw, load_registry()), std::vector<std::string>{});
+    const OrderedJson json = to_ordered_json(normalise_wizard(*raw, "/p"));
+    EXPECT_EQ(to_compact(json["meta"]),
+              "{\"title\":\"Setup\",\"preview_fade_in_ms\":500,\"preview_fade_out_ms\":500,"
+              "\"preview_letterbox_step_id\":null,\"preview_letterbox_option_id\":null,"
+              "\"translations\":{\"de\":{\"title\":\"Einrichtung\"}}}");
+    const OrderedJson& step = json["steps"][0];
+    EXPECT_EQ(to_compact(step["translations"]), "{\"pt-BR\":{\"question\":\"P?\"}}");
+    EXPECT_EQ(to_compact(step["options"][0]["translations"]),
+              "{\"de\":{\"description\":\"Äh.\",\"label\":\"Ä\"},\"pl\":{\"label\":\"Ą\"}}");
+    EXPECT_EQ(to_compact(step["options"][1]["translations"]), "{\"de\":{\"label\":\"Be\"}}");
+    // The key follows the English ones, and a thing without translations has no such key.
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : step.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "question", "options", "show_if", "translations"}));
+    EXPECT_FALSE(json["steps"][1].contains("translations"));
+    EXPECT_FALSE(json["steps"][1]["options"][0].contains("translations"));
+}
+
 }  // namespace
 }  // namespace tunewright
