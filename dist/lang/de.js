@@ -302,7 +302,7 @@
           removed: "Entfernt (es gab sie vor diesem Speichern nicht):",
           confirm: "Wiederherstellen",
           showFiles: "Dateien anzeigen",
-          fileEntry: "{name}: {path}",
+          fileEntry: "{name}: <span class=\"dialog__mono\">{path}</span>",
         },
         restored: {
           title: "Einstellungen wiederhergestellt",

@@ -304,7 +304,7 @@
           removed: "Se eliminan (no existían antes de ese guardado):",
           confirm: "Restaurar",
           showFiles: "Mostrar archivos",
-          fileEntry: "{name}: {path}",
+          fileEntry: "{name}: <span class=\"dialog__mono\">{path}</span>",
         },
         restored: {
           title: "Ajustes restaurados",

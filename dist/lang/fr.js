@@ -305,7 +305,7 @@
           removed: "Supprimés (ils n’existaient pas avant cet enregistrement)\u00a0:",
           confirm: "Restaurer",
           showFiles: "Afficher les fichiers",
-          fileEntry: "{name}\u00a0: {path}",
+          fileEntry: "{name}\u00a0: <span class=\"dialog__mono\">{path}</span>",
         },
         restored: {
           title: "Paramètres restaurés",

@@ -305,7 +305,7 @@
           removed: "Usunięte (nie istniały przed tamtym zapisem):",
           confirm: "Przywróć",
           showFiles: "Pokaż pliki",
-          fileEntry: "{name}: {path}",
+          fileEntry: "{name}: <span class=\"dialog__mono\">{path}</span>",
         },
         restored: {
           title: "Ustawienia przywrócone",

@@ -304,7 +304,7 @@
           removed: "Removidos (não existiam antes daquele salvamento):",
           confirm: "Restaurar",
           showFiles: "Mostrar arquivos",
-          fileEntry: "{name}: {path}",
+          fileEntry: "{name}: <span class=\"dialog__mono\">{path}</span>",
         },
         restored: {
           title: "Configurações restauradas",

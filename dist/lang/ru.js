@@ -305,7 +305,7 @@
           removed: "Будут удалены (их не было до того сохранения):",
           confirm: "Восстановить",
           showFiles: "Показать файлы",
-          fileEntry: "{name}: {path}",
+          fileEntry: "{name}: <span class=\"dialog__mono\">{path}</span>",
         },
         restored: {
           title: "Настройки восстановлены",

@@ -302,7 +302,7 @@
           removed: "将删除（那次保存之前它们并不存在）：",
           confirm: "恢复",
           showFiles: "显示文件",
-          fileEntry: "{name}：{path}",
+          fileEntry: "{name}：<span class=\"dialog__mono\">{path}</span>",
         },
         restored: {
           title: "设置已恢复",
