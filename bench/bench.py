@@ -97,6 +97,14 @@ def floor_program(build, command):
     return floor
 
 
+# The kept answers name the second they were saved in; a run may end in the next second.
+SAVED_AT = re.compile(rb'"saved": "[^"]*"')
+
+
+def same_written(a, b):
+    return SAVED_AT.sub(b"", a) == SAVED_AT.sub(b"", b)
+
+
 class Case:
     """One command on one game folder: the program and its floor, ready to run alternately."""
 
@@ -144,7 +152,7 @@ class Case:
                 raise SystemExit(f"{self.name}: the {label} did not print the program's reply "
                                  f"(status {status}): {reply_path.read_bytes()[:300]!r}")
             for name, data in self.files:
-                if (self.game / name).read_bytes() != data:
+                if not same_written((self.game / name).read_bytes(), data):
                     raise SystemExit(f"{self.name}: the {label} left other bytes in {name}")
 
     def run(self, which):
@@ -427,10 +435,23 @@ def scaling_fixtures(build, work):
             return game, None, None
         return game, {"id": names[-1]}, keep_sets(game, names)
 
+    # The answers the page sends for a generated wizard: the first option of every step. Recall
+    # reads answers kept by an untimed remember first.
+    def answers(k, name, recall):
+        game, _ = wizard(k, name)
+        picks = {f"step_{s}": "option_0" for s in range(8 * k)}
+        if recall:
+            run_cli(build, game, "remember_answers", {"answers": picks})
+            return game, None
+        return game, {"answers": picks}
+
     return [
         ("load_wizard: steps and options", "load_wizard", "32 options x k", wizard),
         ("apply_outputs: files", "apply_outputs", "1 file x k, 8 operations each", apply_files),
         ("apply_outputs: operations on one file", "apply_outputs", "16 operations x k", apply_one_file),
+        ("preview_outputs: files", "preview_outputs", "1 file x k, 8 operations each", apply_files),
+        ("preview_outputs: operations on one file", "preview_outputs", "16 operations x k",
+         apply_one_file),
         ("load_controls: catalogue and saved bindings", "load_controls", "16 actions x k",
          lambda k, n: controls(k, n, False)),
         ("save_keybinds: bindings", "save_keybinds", "16 bindings x k", lambda k, n: controls(k, n, True)),
@@ -442,6 +463,10 @@ def scaling_fixtures(build, work):
         ("list_backups: sets", "list_backups", "2 sets x k", lambda k, n: backups(k, n, False)),
         ("restore_backup: sets beside it", "restore_backup", "2 sets x k",
          lambda k, n: backups(k, n, True)),
+        ("remember_answers: steps answered", "remember_answers", "8 steps x k",
+         lambda k, n: answers(k, n, False)),
+        ("recall_answers: steps answered", "recall_answers", "8 steps x k",
+         lambda k, n: answers(k, n, True)),
     ]
 
 
