@@ -8,6 +8,7 @@
 #include "core/game/mod_options.hpp"
 #include "core/game/mod_settings.hpp"
 #include "core/game/registry.hpp"
+#include "core/saving/settings.hpp"
 #include "core/controls/controls_files.hpp"
 #include "core/controls/controls_save.hpp"
 #include "core/wizard/answers.hpp"
@@ -287,6 +288,23 @@ Reply handle_restore_backup(const JsonNode& args, const Environment& env) {
     return success(OrderedJson());
 }
 
+Reply handle_load_settings(const JsonNode&, const Environment& env) {
+    return success(settings_reply(load_settings(env), system_languages(env.locale)));
+}
+
+Reply handle_save_settings(const JsonNode& args, const Environment& env) {
+    const auto change = read_settings_change(args);
+    if (!change) {
+        return failure(change.error());
+    }
+    if (auto ok = save_settings(env, *change); !ok) {
+        return failure(ok.error());
+    }
+    OrderedJson reply = OrderedJson::object();
+    append_new_member(reply, "ok", true);
+    return success(reply);
+}
+
 struct Command {
     std::string_view name;
     Handler handler;
@@ -308,6 +326,8 @@ const Command kCommands[] = {
     {"lint_wizard", handle_lint_wizard, true},
     {"list_mod_options", handle_list_mod_options, false},
     {"wizard_writes", handle_wizard_writes, true},
+    {"load_settings", handle_load_settings, false},
+    {"save_settings", handle_save_settings, false},
 };
 
 }  // namespace

@@ -51,7 +51,8 @@ constexpr FolderArgument kFolderArguments[] = {{"apply_outputs", "outputRoot", "
 constexpr std::string_view kPageCommands[] = {
     "bootstrap_runtime", "load_wizard",    "apply_outputs", "load_controls",
     "save_keybinds",     "reset_controls", "list_backups",  "restore_backup",
-    "preview_outputs",   "remember_answers", "recall_answers",
+    "preview_outputs",   "remember_answers", "recall_answers", "load_settings",
+    "save_settings",
 };
 
 bool page_may_run(std::string_view command) {

@@ -122,7 +122,8 @@ check "--help: exit status and error output" "0 " "$status $err"
 check "--help: usage line" "usage: tunewright-cli COMMAND [ARGS]" "$(head -n 1 <<<"$out")"
 for command in bootstrap_runtime load_wizard apply_outputs load_controls save_keybinds \
                reset_controls list_backups restore_backup lint_wizard preview_outputs \
-               remember_answers recall_answers list_mod_options wizard_writes; do
+               remember_answers recall_answers list_mod_options wizard_writes load_settings \
+               save_settings; do
     check "--help lists $command" 1 "$(grep -c "commands: .*\b$command\b" <<<"$out")"
 done
 for args in "--help extra" "--version {}" "--Help"; do

@@ -126,6 +126,7 @@ TEST_F(DemoWork, EveryCommandBuildsTheRegistryOnceAtMost) {
         {"save_keybinds", 0},     {"reset_controls", 0}, {"list_backups", 1}, {"restore_backup", 0},
         {"preview_outputs", 1},   {"remember_answers", 1}, {"recall_answers", 1},
         {"lint_wizard", 1},       {"list_mod_options", 1}, {"wizard_writes", 1},
+        {"load_settings", 0},     {"save_settings", 0},
     };
     std::set<std::string> covered;
     for (const auto& [command, loads] : expected) {
@@ -136,6 +137,8 @@ TEST_F(DemoWork, EveryCommandBuildsTheRegistryOnceAtMost) {
             args = {{"bindings", bindings}};
         } else if (command == "remember_answers" || command == "wizard_writes") {
             args = {{"answers", Json::object()}};
+        } else if (command == "save_settings") {
+            args = {{"language", "de"}};
         } else if (command == "restore_backup") {
             args = {{"id", reply_value(dispatcher, "list_backups", Json::object())[0]["id"]}};
         }

@@ -239,7 +239,8 @@ TEST_F(BridgeTest, RunsOnlyThePagesCommands) {
                                               "load_controls",     "save_keybinds",  "reset_controls",
                                               "list_backups",      "restore_backup",
                                               "preview_outputs",   "remember_answers",
-                                              "recall_answers"};
+                                              "recall_answers",    "load_settings",
+                                              "save_settings"};
     const auto invoke = [&](const std::string& command) {
         return handle(R"({"op":"invoke","command":)" + Json(command).dump() + R"(,"args":{}})");
     };

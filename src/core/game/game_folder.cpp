@@ -1,6 +1,7 @@
 #include "core/game/game_folder.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "core/base/file_io.hpp"
@@ -53,6 +54,11 @@ Environment Environment::from_os() {
     if (!error) {
         env.working_directory = std::move(cwd);
     }
+    const auto variable = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+    };
+    env.locale = {variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")};
     return env;
 }
 

@@ -14,6 +14,14 @@ namespace tunewright {
 struct Environment {
     std::optional<std::filesystem::path> executable;
     std::optional<std::filesystem::path> working_directory;
+    // The system's language settings as the variables say them (unset: nothing); the real
+    // program reads them from its environment, tests give them.
+    struct Locale {
+        std::optional<std::string> language;     // LANGUAGE
+        std::optional<std::string> lc_all;       // LC_ALL
+        std::optional<std::string> lc_messages;  // LC_MESSAGES
+        std::optional<std::string> lang;         // LANG
+    } locale;
 
     static Environment from_os();
 };
