@@ -32,12 +32,17 @@
     page.navigation.init();
     page.clipPlayback.init();
     initLanding();
+    page.languageSwitch.init();
     page.gameFolder.init();
     page.wizardScreen.init();
     page.reviewScreen.init();
     page.controlsScreen.init();
     page.restoreScreen.init();
     page.gamepadInput.init();
+    // The player's or the system's language before the first screen is drawn, and the motion
+    // switch as the player left it; this never fails.
+    const settings = await page.languageSwitch.start();
+    page.motion.useKept(settings && settings.reduceMotion);
     try {
       const boot = await invoke("bootstrap_runtime", {});
       page.wizardScreen.useStartup({ outputRoot: boot.portable_root, modConfigDrift: boot.mod_config_drift });

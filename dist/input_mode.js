@@ -87,6 +87,7 @@
     root.addEventListener("keydown", () => use("keyboard"), true);
     root.addEventListener("pointerdown", () => use("pointer"), true);
     root.addEventListener("mousedown", () => use("pointer"), true);
+    document.addEventListener("tunewright:language", () => showHints({}));
     use("keyboard");
   }
 

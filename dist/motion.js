@@ -1,21 +1,22 @@
 // Whether the page moves: preview clips that play, their fades, the progress bar's slide. Held
 // still where the desktop asks for reduced motion, or where the player turned on the landing
-// screen's switch (for systems that do not say), which the page keeps in its own storage. The
-// body's `reduce-motion` class tells the style sheet; the clips ask `reduced()`.
+// screen's switch (for systems that do not say), which the game folder's settings keep (the
+// window's own storage does not outlive it). The body's `reduce-motion` class tells the style
+// sheet; the clips ask `reduced()`.
 (function (root) {
   "use strict";
 
   const page = (root.Tunewright = root.Tunewright || {});
+  const { invoke } = page.bridge;
 
   const QUERY = "(prefers-reduced-motion: reduce)";
-  const STORE_KEY = "tunewright.reduceMotion";
   const BODY_CLASS = "reduce-motion";
   const SWITCH_ID = "landing-motion-button";
 
   // Told when motion is turned on or off.
   const listeners = [];
-  // The player's choice where the page's storage is refused: kept until the window closes.
-  let chosenHere = false;
+  // The player's choice: kept from an earlier start, or made on the switch in this one.
+  let chosen = false;
 
   const query = () => (typeof root.matchMedia === "function" ? root.matchMedia(QUERY) : null);
 
@@ -24,13 +25,7 @@
     return media !== null && media.matches === true;
   }
 
-  function playerAsks() {
-    try {
-      return root.localStorage.getItem(STORE_KEY) === "on";
-    } catch (refused) {
-      return chosenHere;
-    }
-  }
+  const playerAsks = () => chosen;
 
   const reduced = () => systemAsks() || playerAsks();
 
@@ -47,13 +42,15 @@
   }
 
   function choose(on) {
-    chosenHere = on;
-    try {
-      if (on) root.localStorage.setItem(STORE_KEY, "on");
-      else root.localStorage.removeItem(STORE_KEY);
-    } catch (refused) {
-      // Kept for this window only.
-    }
+    chosen = on;
+    apply();
+    // A choice that cannot be kept still holds for this window.
+    invoke("save_settings", { reduceMotion: on }).catch(() => {});
+  }
+
+  // The choice the settings kept (`reduceMotion`: true, false or null for none).
+  function useKept(reduceMotion) {
+    chosen = reduceMotion === true;
     apply();
   }
 
@@ -73,6 +70,6 @@
     apply();
   }
 
-  page.motion = Object.freeze({ init, reduced, onChange });
+  page.motion = Object.freeze({ init, reduced, onChange, useKept });
   if (typeof module === "object" && module.exports) module.exports = page.motion;
 })(typeof window !== "undefined" ? window : globalThis);

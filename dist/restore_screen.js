@@ -225,6 +225,7 @@
     });
     byId("restore-back-button").addEventListener("click", () => goMenu());
     page.navigation.register(SCREEN, navigate);
+    document.addEventListener("tunewright:language", () => renderInterruptedNotice(state.interrupted === null ? [] : [state.interrupted]));
   }
 
   page.restoreScreen = Object.freeze({ init, checkInterrupted });

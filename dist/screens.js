@@ -113,7 +113,9 @@
   // else the primary button does, else the first). A dialog that asks for a choice is an alert
   // dialog to assistive technology; `announce` also reads its title and text out through the
   // page's live region (a save's outcome).
-  function showDialog({ name, title, body, hint, note, buttons, announce = false } = {}) {
+  // `list` stacks the buttons one under another (a choice among many, each a word or two); an
+  // entry's `lang` names the language of its label.
+  function showDialog({ name, title, body, hint, note, buttons, announce = false, list = false } = {}) {
     // A dialog that replaces another keeps the place the first one came from.
     if (!isDialogOpen()) focusBeforeDialog = document.activeElement;
     dialogOpenedAs = name === undefined || name === null ? null : name;
@@ -128,12 +130,14 @@
 
     const actions = byId("dialog-actions");
     actions.replaceChildren();
+    actions.classList.toggle("dialog__actions--list", list === true);
     const entries = buttons === undefined || buttons === null ? [{ label: t("common.ok"), primary: true }] : buttons;
     dialogButtons = entries.map((entry) => {
       const button = document.createElement("button");
       button.type = "button";
       button.className = entry.primary ? "btn btn--primary" : "btn";
       button.textContent = entry.label === undefined || entry.label === null ? "" : String(entry.label);
+      if (isGiven(entry.lang)) button.lang = entry.lang;
       button.addEventListener("click", () => {
         // Closing first lets the action open the next dialog without the close wiping it out
         // again.

@@ -51,6 +51,12 @@
         button: "Put the files back as they were",
       },
       exit: "Exit",
+      // The language switch shows the language in effect by its own name ("Deutsch").
+      language: {
+        button: "Language: {name}",
+        title: "Language",
+        notKept: "{name} is used now, but it could not be kept for the next start: {error}",
+      },
     },
     error: {
       // The back end's lines stay word for word below the title; the page adds what to do.
@@ -510,8 +516,8 @@
     return ENGLISH;
   }
 
-  // Puts `tag` in effect (English for a tag without a catalogue), and tells the page when that
-  // changed the language, so every screen shows its texts anew.
+  // Puts `tag` in effect (English for a tag without a catalogue). When that changed the language,
+  // the markup's texts are filled anew and the page is told, so that every screen draws its own.
   function setLanguage(tag) {
     const next = catalogueOf(tag) ? tag : ENGLISH;
     const document = root.document;
@@ -519,6 +525,7 @@
     if (next === language) return next;
     language = next;
     if (document && typeof root.CustomEvent === "function") {
+      applyStaticUi(document);
       document.dispatchEvent(new root.CustomEvent("tunewright:language", { detail: { language } }));
     }
     return next;

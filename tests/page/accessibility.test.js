@@ -80,34 +80,31 @@ describe("reduced motion", () => {
     assert.equal(toggle.disabled, true);
   });
 
-  // A page storage that works, which a page of an opaque origin (as in jsdom) lacks.
-  const storage = (kept) => (window) => {
-    Object.defineProperty(window, "localStorage", {
-      configurable: true,
-      value: { getItem: (key) => kept.get(key) ?? null, setItem: (key, value) => kept.set(key, value), removeItem: (key) => kept.delete(key) },
+  test("where the desktop does not say, the switch turns it on and off and the settings keep it", async () => {
+    const kept = [];
+    const commands = (reduceMotion) => ({
+      load_settings: () => ({ language: null, reduceMotion, systemLanguages: [] }),
+      save_settings: (args) => kept.push(args),
     });
-  };
-
-  test("where the desktop does not say, the switch turns it on and off and the page's storage keeps it", async () => {
-    const kept = new Map();
-    const { document, page } = await loadPage({ beforeScripts: storage(kept) });
+    const { document, page } = await loadPage({ commands: commands(null) });
     const toggle = byId(document, "landing-motion-button");
     assert.equal(page.motion.reduced(), false);
     toggle.click();
     assert.equal(page.motion.reduced(), true);
     assert.equal(toggle.getAttribute("aria-pressed"), "true");
     assert.ok(document.body.classList.contains("reduce-motion"));
-    assert.equal(kept.get("tunewright.reduceMotion"), "on");
-    const again = await loadPage({ beforeScripts: storage(kept) });
-    assert.equal(again.page.motion.reduced(), true, "the next start remembers it");
     toggle.click();
     assert.equal(page.motion.reduced(), false);
-    assert.equal(kept.has("tunewright.reduceMotion"), false);
+    assert.deepEqual(JSON.parse(JSON.stringify(kept)), [{ reduceMotion: true }, { reduceMotion: false }]);
+    const again = await loadPage({ commands: commands(true) });
+    assert.equal(again.page.motion.reduced(), true, "the next start takes the kept choice");
+    assert.equal(byId(again.document, "landing-motion-button").getAttribute("aria-pressed"), "true");
   });
 
-  test("where the page's storage is refused the switch still works for the window's life", async () => {
-    const { document, page } = await loadPage();
+  test("where the settings cannot be kept the switch still works for the window's life", async () => {
+    const { document, page } = await loadPage({ commands: { save_settings: () => Promise.reject("read-only folder") } });
     byId(document, "landing-motion-button").click();
+    await settle();
     assert.equal(page.motion.reduced(), true);
   });
 

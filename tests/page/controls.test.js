@@ -90,7 +90,7 @@ describe("entering the controls screen", () => {
     clickDialogButton(document, "Cancel");
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
-    assert.deepEqual(invokedCommands(bridge), ["bootstrap_runtime", "list_backups", "load_controls"]);
+    assert.deepEqual(invokedCommands(bridge), ["load_settings", "bootstrap_runtime", "list_backups", "load_controls"]);
   });
 
   test("Continue resets, loads again and shows the new view without asking a second time", async () => {
@@ -478,6 +478,6 @@ describe("Reset, Restore Defaults and Back", () => {
     reply.resolve(demoView());
     await settle();
     assert.deepEqual(baseScreenClasses(document), ["screen-controls"]);
-    assert.deepEqual(invokedCommands(bridge), ["bootstrap_runtime", "list_backups", "load_controls"]);
+    assert.deepEqual(invokedCommands(bridge), ["load_settings", "bootstrap_runtime", "list_backups", "load_controls"]);
   });
 });

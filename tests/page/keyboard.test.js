@@ -143,10 +143,10 @@ describe("the dialogs the page opens", () => {
 });
 
 describe("the landing screen", () => {
-  test("its first entry has the focus, and the arrows go through its five buttons", async () => {
+  test("its first entry has the focus, and the arrows go through its six buttons", async () => {
     const { window, document } = await loadPage();
     assert.equal(document.activeElement.id, "landing-mods-button");
-    const keys = ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "ArrowUp", "ArrowUp", "ArrowUp"];
+    const keys = ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "ArrowUp", "ArrowUp", "ArrowUp", "ArrowUp"];
     const ids = keys.map((key) => {
       assert.equal(pressKey(window, key), true, key);
       return document.activeElement.id;
@@ -154,10 +154,12 @@ describe("the landing screen", () => {
     assert.deepEqual(ids, [
       "landing-controls-button",
       "landing-restore-button",
+      "landing-language-button",
       "landing-motion-button",
       "landing-exit-button",
       "landing-exit-button",
       "landing-motion-button",
+      "landing-language-button",
       "landing-restore-button",
       "landing-controls-button",
       "landing-mods-button",

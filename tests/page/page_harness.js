@@ -18,6 +18,9 @@ const BOOTSTRAP_OK = Object.freeze({
     "QF Inventory is a different version than this setup tool. Options it doesn't recognize are left as they are.",
 });
 
+// Nothing picked, a system that names no language: the page starts in English.
+const NO_SETTINGS = Object.freeze({ language: null, reduceMotion: null, systemLanguages: [] });
+
 function deferred() {
   let resolve;
   let reject;
@@ -59,7 +62,13 @@ function createBridge({ commands = {}, win = {}, gameFolder = {}, withWindow = t
       return Promise.reject(failure);
     }
   };
-  const allCommands = { bootstrap_runtime: () => BOOTSTRAP_OK, list_backups: () => [], ...commands };
+  const allCommands = {
+    load_settings: () => NO_SETTINGS,
+    save_settings: () => ({ ok: true }),
+    bootstrap_runtime: () => BOOTSTRAP_OK,
+    list_backups: () => [],
+    ...commands,
+  };
 
   const bridge = {
     calls,

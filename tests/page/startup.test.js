@@ -57,17 +57,19 @@ describe("start routine", () => {
     assert.deepEqual(callNames(bridge), [
       "invoke",
       "invoke",
+      "invoke",
       "window.setTitle",
       "window.setFullscreen",
       "window.show",
     ]);
-    assert.deepEqual(bridge.calls[0].args, ["bootstrap_runtime", {}]);
-    assert.deepEqual(bridge.calls[1].args, ["list_backups", {}]);
-    assert.deepEqual(bridge.calls[2].args, ["Gallowind"]);
-    assert.deepEqual(bridge.calls[3].args, [true]);
-    assert.deepEqual(bridge.calls[4].screens, ["screen-landing"]);
-    assert.deepEqual(bridge.calls[4].screenClasses, ["screen-landing"]);
-    assert.equal(bridge.calls[4].focused, "landing-mods-button", "Enter works at once");
+    assert.deepEqual(bridge.calls[0].args, ["load_settings", {}]);
+    assert.deepEqual(bridge.calls[1].args, ["bootstrap_runtime", {}]);
+    assert.deepEqual(bridge.calls[2].args, ["list_backups", {}]);
+    assert.deepEqual(bridge.calls[3].args, ["Gallowind"]);
+    assert.deepEqual(bridge.calls[4].args, [true]);
+    assert.deepEqual(bridge.calls[5].screens, ["screen-landing"]);
+    assert.deepEqual(bridge.calls[5].screenClasses, ["screen-landing"]);
+    assert.equal(bridge.calls[5].focused, "landing-mods-button", "Enter works at once");
 
     const note = document.getElementById("landing-version-note");
     assert.equal(note.hidden, false);
@@ -98,8 +100,8 @@ describe("start routine", () => {
     });
     assert.deepEqual(errorLines(document), [PORTABLE_MISSING]);
     assert.deepEqual(baseScreenClasses(document), ["screen-error"]);
-    assert.deepEqual(callNames(bridge), ["invoke", "gameFolder.options", "window.setFullscreen", "window.show"]);
-    assert.deepEqual(bridge.calls[3].screens, ["screen-error"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "invoke", "gameFolder.options", "window.setFullscreen", "window.show"]);
+    assert.deepEqual(bridge.calls[4].screens, ["screen-error"]);
     assert.equal(document.querySelector(".error-card__title").textContent, "Tunewright could not start");
     // The back end's line stays as it is; the page says the one step that helps.
     assert.equal(document.getElementById("error-advice").hidden, false);
@@ -136,10 +138,10 @@ describe("start routine", () => {
   test("does not draw the landing screen before the window title is set", async () => {
     const title = deferred();
     const { document, bridge } = await loadPage({ win: { setTitle: () => title.promise } });
-    assert.deepEqual(callNames(bridge), ["invoke", "invoke", "window.setTitle"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "invoke", "invoke", "window.setTitle"]);
     title.resolve();
     await settle();
-    assert.deepEqual(callNames(bridge), ["invoke", "invoke", "window.setTitle", "window.setFullscreen", "window.show"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "invoke", "invoke", "window.setTitle", "window.setFullscreen", "window.show"]);
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
   });
 
@@ -150,14 +152,14 @@ describe("start routine", () => {
 
   test("without the bridge's window part runs the bootstrap and skips the window calls", async () => {
     const { document, bridge } = await loadPage({ withWindow: false });
-    assert.deepEqual(callNames(bridge), ["invoke", "invoke"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "invoke", "invoke"]);
     assert.deepEqual(baseScreenClasses(document), ["screen-landing"]);
     assert.equal(document.getElementById("landing-version-note").hidden, false);
   });
 
   test("fills the page's texts before the bootstrap answers", async () => {
     const { document, bridge } = await loadPage({ commands: { bootstrap_runtime: () => new Promise(() => {}) } });
-    assert.deepEqual(callNames(bridge), ["invoke"]);
+    assert.deepEqual(callNames(bridge), ["invoke", "invoke"]);
     assert.equal(document.getElementById("landing-exit-button").textContent, "Exit");
     assert.equal(document.title, "Gallowind");
   });
