@@ -509,8 +509,8 @@
       if (tag === "") continue;
       if (tag === "C" || tag === "POSIX") return ENGLISH;
       const primary = tag.split("-")[0];
-      if (primary.toLowerCase() === ENGLISH) return ENGLISH;
-      const found = find(tag) || find(primary);
+      const found = find(tag) || (primary.toLowerCase() === ENGLISH ? ENGLISH : find(primary));
+      if (found === ENGLISH) return ENGLISH;
       if (found && !catalogues()[found].pseudo) return found;
     }
     return ENGLISH;
