@@ -29,11 +29,13 @@ set(CPACK_SOURCE_GENERATOR "")
 
 # Debian: the libraries' packages, and their lower bounds, come from the programs themselves
 # (dpkg-shlibdeps: the oldest version holding every symbol the programs use); the previews'
-# GStreamer plugins are loaded at run time, so nothing links against them. Nothing is
-# recommended: WebKitGTK's own package recommends what makes it faster (GL, more codecs).
+# GStreamer plugins are loaded at run time, so nothing links against them. WebKitGTK's own
+# package recommends what makes it faster (GL, more codecs); the window's Simplified Chinese
+# needs a font with its characters, which a desktop without it lacks.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-good")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 # Not "games": the section is for games themselves, which live in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

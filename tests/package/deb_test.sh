@@ -38,6 +38,8 @@ for package in ${recommends//,/ }; do
     grep -qx -- "$package" <<<"$webkit" && fail "Recommends $package, which WebKitGTK already brings: $recommends"
 done
 [[ -n $webkit ]] || fail "apt-cache does not know libwebkit2gtk-4.1-0's relations"
+# The window's Simplified Chinese needs a font with its characters.
+[[ ", $recommends," == *", fonts-noto-cjk,"* ]] || fail "fonts-noto-cjk is not recommended: $recommends"
 # A maintainer in the form Debian reads: a name and an address.
 [[ $(dpkg-deb -f "$deb" Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\.[a-z]+\>$ ]] ||
     fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"

@@ -237,6 +237,18 @@ run_launcher
 [[ "$(cat "$scratch/tunewright/started" 2>/dev/null)" == "started with 0 arguments" ]] ||
     fail "with every library present the program was not started, or got arguments"
 [[ ! -s "$scratch/err" ]] || fail "with every library present the launcher said: $(cat "$scratch/err")"
+# A system without a font for Simplified Chinese: the program starts, and the launcher says which
+# package brings one; with one, it says nothing.
+printf '#!/bin/sh\n' >"$tools/fc-list"
+chmod +x "$tools/fc-list"
+run_launcher
+[[ $status == 7 && -e "$scratch/tunewright/started" ]] || fail "without a Chinese font the program was not started"
+grep -q "no font for Simplified Chinese is installed.*sudo apt install fonts-noto-cjk;" "$scratch/err" ||
+    fail "without a Chinese font the launcher did not say what to install: $(cat "$scratch/err")"
+printf '#!/bin/sh\necho "Noto Sans CJK SC"\n' >"$tools/fc-list"
+run_launcher
+[[ ! -s "$scratch/err" ]] || fail "with a Chinese font the launcher said: $(cat "$scratch/err")"
+rm "$tools/fc-list"
 # Started through a link elsewhere (a player's shortcut), it still finds the program beside it.
 ln -s "$scratch/tunewright/tunewright" "$scratch/shortcut"
 rm -f "$scratch/tunewright/started"
