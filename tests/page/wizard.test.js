@@ -414,10 +414,9 @@ describe("cards", () => {
       const [standard] = wizard.steps[0].options;
       standard.description = "The original picture.";
       standard.translations = { de: { label: "4:3", description: "Das Originalbild." } };
+      // The player's kept pick, as the page reads it at start.
       const { document, bridge, window } = await openWizard(wizard, {
-        afterScript: (window, src) => {
-          if (src === "app.js") assert.equal(window.setLanguage(language), language);
-        },
+        commands: { load_settings: () => ({ language, reduceMotion: null, systemLanguages: [] }) },
       });
       assert.equal(window.currentLanguage(), language);
       assert.deepEqual(bridge.calls.filter((call) => call.name === "window.setTitle").at(-1).args, [expected.title]);
