@@ -49,6 +49,11 @@
           button: "Przywróć pliki do poprzedniego stanu",
         },
         exit: "Wyjdź",
+        language: {
+          button: "Język: {name}",
+          title: "Język",
+          notKept: "Teraz używany jest język {name}, ale nie udało się go zapamiętać na następne uruchomienie: {error}",
+        },
       },
       error: {
         title: "Tunewright napotkał problem",

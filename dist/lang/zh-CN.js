@@ -53,6 +53,11 @@
           button: "将文件恢复原样",
         },
         exit: "退出",
+        language: {
+          button: "语言：{name}",
+          title: "语言",
+          notKept: "现在使用的是{name}，但无法保存到下次启动：{error}",
+        },
       },
       error: {
         title: "Tunewright 遇到了问题",
