@@ -13,9 +13,9 @@ const motionState = (driver) =>
     still: document.body.classList.contains("reduce-motion"),
   };`);
 
-// Seen not to hold: the window keeps the page's storage in memory only, so the switch is off again
-// after a restart. Kept as a to-do until the choice is kept in the game folder's settings.
-test("the Reduce motion choice holds when the program is started again", { todo: "the page's storage lasts only as long as the window" }, async () => {
+// The window keeps the page's storage in memory only; the choice is kept in the game folder's
+// settings instead.
+test("the Reduce motion choice holds when the program is started again", async () => {
   const folder = gameFolder("reduce-motion");
   await withApp(folder, async (driver) => {
     await shownScreen(driver, "screen-landing");
