@@ -49,6 +49,11 @@
           button: "Dateien zurücksetzen, wie sie waren",
         },
         exit: "Beenden",
+        language: {
+          button: "Sprache: {name}",
+          title: "Sprache",
+          notKept: "Jetzt gilt {name}, aber die Wahl konnte nicht für den nächsten Start gespeichert werden: {error}",
+        },
       },
       error: {
         title: "Tunewright ist auf ein Problem gestoßen",

@@ -50,6 +50,11 @@
           button: "Dejar los archivos como estaban",
         },
         exit: "Salir",
+        language: {
+          button: "Idioma: {name}",
+          title: "Idioma",
+          notKept: "Ahora se usa {name}, pero no se ha podido guardar para el próximo inicio: {error}",
+        },
       },
       error: {
         title: "Tunewright ha encontrado un problema",

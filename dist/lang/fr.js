@@ -51,6 +51,11 @@
           button: "Remettre les fichiers comme avant",
         },
         exit: "Quitter",
+        language: {
+          button: "Langue\u00a0: {name}",
+          title: "Langue",
+          notKept: "{name} est utilisé maintenant, mais ce choix n’a pas pu être conservé pour le prochain démarrage\u00a0: {error}",
+        },
       },
       error: {
         title: "Tunewright a rencontré un problème",

@@ -50,6 +50,11 @@
           button: "Deixar os arquivos como eram",
         },
         exit: "Sair",
+        language: {
+          button: "Idioma: {name}",
+          title: "Idioma",
+          notKept: "{name} está em uso agora, mas não foi possível guardar a escolha para a próxima vez: {error}",
+        },
       },
       error: {
         title: "O Tunewright encontrou um problema",
