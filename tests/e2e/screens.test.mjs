@@ -3,10 +3,11 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import { createRequire } from "node:module";
 import path from "node:path";
 import { setTimeout as delay } from "node:timers/promises";
 
-import { clickDialogButton, saveScreenshot, scratchSpace, shots, shownScreen, waitForDialog, withApp } from "./helpers.mjs";
+import { clickDialogButton, root, saveScreenshot, scratchSpace, shots, shownScreen, waitForDialog, withApp } from "./helpers.mjs";
 import { captureWindow, toPng, windowState } from "./x_window.mjs";
 
 const gameFolder = scratchSpace();
@@ -93,6 +94,69 @@ test("landing, a wizard step and the controls at 900 × 640 up to 2560 × 1440: 
       const edges = await driver.execute(`return [document.querySelector(".controls-screen__title").getBoundingClientRect().left,
         document.querySelector(".controls-layout").getBoundingClientRect().left];`);
       assert.ok(Math.abs(edges[0] - edges[1]) < 2, `title at ${edges[0]}, panels at ${edges[1]} (${tag})`);
+      await driver.click(await driver.find("#controls-back-button"));
+      await shownScreen(driver, "screen-landing");
+    }
+  });
+});
+
+const require = createRequire(import.meta.url);
+const { WIZARD_STRINGS } = require(path.join(root, "dist/strings.js"));
+const { PSEUDO_TAG, pseudoCatalogue, pseudoText } = require(path.join(root, "tests/page/pseudo_language.js"));
+
+// Every text of the string table that reads as English words on its own.
+function englishTexts(node, out = []) {
+  if (typeof node === "string") {
+    if (!/[{<]/.test(node) && /[a-z]{2}/i.test(node) && node !== "Gallowind") out.push(node.trim());
+  } else {
+    for (const value of Object.values(node)) englishTexts(value, out);
+  }
+  return out;
+}
+
+// The shown screen's texts that are still a text of the English table.
+const ENGLISH_LEFT = `
+  const english = new Set(${JSON.stringify(englishTexts(WIZARD_STRINGS))});
+  const shown = document.querySelector(".screen[aria-hidden='false']:not(#screen-dialog)");
+  const left = [];
+  const walker = document.createTreeWalker(shown, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (english.has(node.textContent.trim())) left.push(node.textContent.trim());
+  }
+  return left;`;
+
+test("in the tests' long made-up language at 900 × 640 and 1280 × 960: nothing sticks out, labels stay whole, no English is left", async () => {
+  const catalogue = { ...pseudoCatalogue(WIZARD_STRINGS), pseudo: true };
+  await withApp(gameFolder("pseudo"), async (driver) => {
+    await shownScreen(driver, "screen-landing");
+    await driver.execute(`WIZARD_CATALOGUES[${JSON.stringify(PSEUDO_TAG)}] = ${JSON.stringify(catalogue)};
+      setLanguage(${JSON.stringify(PSEUDO_TAG)}); return null;`);
+    for (const size of SIZES.slice(0, 2)) {
+      const tag = `${size.join("x")} made-up language`;
+      await sizeWindow(driver, size);
+      await shownScreen(driver, "screen-landing");
+      await saveScreenshot(driver, `pseudo-${size.join("x")}-landing`);
+      assert.deepEqual(await driver.execute(LAYOUT_FAULTS), [], `landing at ${tag}`);
+      assert.deepEqual(await driver.execute(ENGLISH_LEFT), [], `English on the landing at ${tag}`);
+
+      await driver.click(await driver.find("#landing-mods-button"));
+      await waitForDialog(driver, pseudoText(WIZARD_STRINGS.dialogs.settingsWillReset.title));
+      await clickDialogButton(driver, pseudoText(WIZARD_STRINGS.common.continue));
+      await shownScreen(driver, "screen-question");
+      await delay(300);
+      await saveScreenshot(driver, `pseudo-${size.join("x")}-wizard`);
+      assert.deepEqual(await driver.execute(LAYOUT_FAULTS), [], `wizard at ${tag}`);
+      assert.deepEqual(await driver.execute(ENGLISH_LEFT), [], `English on the wizard at ${tag}`);
+      await driver.click(await driver.find("#back-button"));
+      await shownScreen(driver, "screen-landing");
+
+      await driver.click(await driver.find("#landing-controls-button"));
+      await shownScreen(driver, "screen-controls");
+      await driver.waitFor(`return document.querySelectorAll(".action-row").length > 0;`);
+      await saveScreenshot(driver, `pseudo-${size.join("x")}-controls`);
+      assert.deepEqual(await driver.execute(LAYOUT_FAULTS), [], `controls at ${tag}`);
+      assert.deepEqual(await driver.execute(UNREADABLE_LABELS), [], `labels wrapped or cut short at ${tag}`);
+      assert.deepEqual(await driver.execute(ENGLISH_LEFT), [], `English on the controls at ${tag}`);
       await driver.click(await driver.find("#controls-back-button"));
       await shownScreen(driver, "screen-landing");
     }
