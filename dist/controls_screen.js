@@ -106,6 +106,7 @@
     keyCapture.forget();
     renderActionsList();
     showScreen("screen-controls");
+    fitControlCells();
     if (isGiven(view.keybinds_error)) {
       showDialog({
         name: "bindingsUnreadable",
@@ -303,7 +304,29 @@
     }));
     renderGroups(byId("actions-list"), rules.groupedActions(actions, clusters));
     updateControlsDirtyIndicator();
+    fitControlCells();
   }
+
+  // A language whose Reset or unbound key reads longer than a cell is wide widens every cell
+  // alike, so the key caps stay in line and no word is cut. Needs the screen laid out: it runs
+  // again once the screen is shown.
+  function fitControlCells() {
+    const layout = document.querySelector("#screen-controls .controls-layout");
+    if (!layout) return;
+    layout.style.removeProperty("--control-cell-width");
+    const cells = [...layout.querySelectorAll(".action-row .btn--small, .keycap--empty")];
+    if (cells.length === 0 || cells[0].clientWidth === 0) return;
+    const range = document.createRange();
+    let wanted = 0;
+    for (const cell of cells) {
+      range.selectNodeContents(cell);
+      wanted = Math.max(wanted, range.getBoundingClientRect().width + CELL_PADDING);
+    }
+    const width = cells[0].getBoundingClientRect().width;
+    if (wanted > width) layout.style.setProperty("--control-cell-width", `${Math.ceil(wanted)}px`);
+  }
+  // The room a cell's text keeps from its edges.
+  const CELL_PADDING = 12;
 
   // ---------- Saving ----------
 
