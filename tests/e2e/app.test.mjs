@@ -11,6 +11,7 @@ import {
   focusInfo,
   here,
   program,
+  resizeWindow,
   scratchSpace,
   shownScreen,
   waitForDialog,
@@ -292,21 +293,7 @@ test("outside full screen the window cannot be made smaller than 900 × 640", as
     await shownScreen(driver, "screen-landing");
     const size = () => driver.execute("return [window.innerWidth, window.innerHeight];");
     await driver.execute("tunewright.window.setFullscreen(false); return null;");
-    // Leaving full screen is asynchronous: a size asked for before the window manager has
-    // restored the window can be replaced by the size from before full screen, so it is asked
-    // again until it holds.
-    const resized = async (width, height) => {
-      for (let attempt = 0; attempt < 20; attempt++) {
-        await driver.setWindowRect({ width, height });
-        try {
-          return await driver.waitFor(`return window.innerWidth === ${width} && window.innerHeight === ${height};`, { timeout: 1000 });
-        } catch {
-          // not yet: ask again
-        }
-      }
-      throw new Error(`the window never took the size ${width} × ${height}`);
-    };
-    await resized(1100, 800);
+    await resizeWindow(driver, 1100, 800);
     await driver.setWindowRect({ width: 500, height: 400 });
     await driver.waitFor("return window.innerWidth < 1100;");
     await delay(500);

@@ -113,10 +113,27 @@ export async function saveScreenshot(driver, shot) {
 }
 
 // Waits until the screen with this id is the one shown, then saves a screenshot of it.
+// Gives the window this size. Leaving full screen is asynchronous: a size asked for before the
+// window manager has restored the window can be replaced by the one from before, so it is asked
+// again until it holds.
+export async function resizeWindow(driver, width, height) {
+  for (let attempt = 0; ; attempt++) {
+    await driver.setWindowRect({ width, height });
+    try {
+      return await driver.waitFor(`return window.innerWidth === ${width} && window.innerHeight === ${height};`, { timeout: 1000 });
+    } catch {
+      if (attempt === 19) throw new Error(`the window never took the size ${width} × ${height}`);
+    }
+  }
+}
+
+// The markup shows the landing screen from the start, while the window is still hidden and
+// start-up still running; so the landing counts as shown only once the window is.
 export async function shownScreen(driver, id, shot) {
   await driver.waitFor(
     `const s = document.getElementById(${JSON.stringify(id)});
-     return s && s.getAttribute("aria-hidden") === "false" && getComputedStyle(s).display !== "none";`,
+     return s && s.getAttribute("aria-hidden") === "false" && getComputedStyle(s).display !== "none" &&
+       (s.id !== "screen-landing" || document.visibilityState === "visible");`,
   );
   if (shot === undefined) return;
   // Let fonts and the picture settle before the picture is taken.

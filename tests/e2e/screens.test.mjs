@@ -7,7 +7,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { setTimeout as delay } from "node:timers/promises";
 
-import { clickDialogButton, root, saveScreenshot, scratchSpace, shots, shownScreen, waitForDialog, withApp } from "./helpers.mjs";
+import { clickDialogButton, resizeWindow, root, saveScreenshot, scratchSpace, shots, shownScreen, waitForDialog, withApp } from "./helpers.mjs";
 import { captureWindow, toPng, windowState } from "./x_window.mjs";
 
 const gameFolder = scratchSpace();
@@ -30,23 +30,29 @@ const LAYOUT_FAULTS = `
   }
   return faults;`;
 
-// Labels of the controls screen that take more than one line, or that are cut short: a label
-// kept on one line ends in an ellipsis when its text is wider than its box.
+// Names of the controls screen that take more than one line, or that are cut short: a name
+// kept on one line ends in an ellipsis when its text is wider than its box (a badge may stand
+// above the name); and the key caps and Reset buttons whose words are wider than they are.
 const UNREADABLE_LABELS = `
-  return [...document.querySelectorAll(".action-row__label")]
-    .filter((label) => {
-      const text = label.querySelector(".action-row__text");
-      const wrapped = label.getBoundingClientRect().height > 1.6 * parseFloat(getComputedStyle(label).lineHeight || "16");
-      return wrapped || (text !== null && text.scrollWidth > text.clientWidth);
-    })
-    .map((label) => label.textContent);`;
+  const labels = [...document.querySelectorAll(".action-row__text")]
+    .filter((text) => text.getBoundingClientRect().height > 1.6 * parseFloat(getComputedStyle(text).lineHeight || "16") ||
+      text.scrollWidth > text.clientWidth)
+    .map((text) => text.textContent);
+  const range = document.createRange();
+  const cells = [...document.querySelectorAll(".action-row .keycap, .action-row .btn--small")]
+    .filter((cell) => { range.selectNodeContents(cell); return range.getBoundingClientRect().width > cell.clientWidth + 0.5; })
+    .map((cell) => cell.textContent);
+  return [...labels, ...new Set(cells)];`;
 
 async function sizeWindow(driver, [width, height]) {
   // The largest size is the whole display: full screen; the others a normal window.
   const whole = width === 2560;
   await driver.execute(`tunewright.window.setFullscreen(${whole}); return null;`);
-  if (!whole) await driver.setWindowRect({ width, height });
-  await driver.waitFor(`return window.innerWidth === ${width} && window.innerHeight === ${height};`);
+  if (whole) {
+    await driver.waitFor(`return window.innerWidth === ${width} && window.innerHeight === ${height};`);
+  } else {
+    await resizeWindow(driver, width, height);
+  }
   await delay(300);
 }
 
