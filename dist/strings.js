@@ -436,37 +436,51 @@
     return hasOwn(forms, form) ? forms[form] : forms.other;
   }
 
+  // The text at `path` and the language it is written in.
   function textOf(path, params) {
     const found = lookup(path);
     if (found === undefined) return undefined;
-    if (typeof found.text === "string") return found.text;
-    return countForm(found.text, params && hasOwn(params, "count") ? params.count : undefined, found.language);
+    if (typeof found.text === "string") return found;
+    const count = params && hasOwn(params, "count") ? params.count : undefined;
+    return { text: countForm(found.text, count, found.language), language: found.language };
   }
 
   const PLACEHOLDER = /\{(\w+)\}/g;
 
-  function fill(text, params, convert) {
+  // Numbers as the text's language writes them ("1.200 Dateien", "1,5 pliku"); anything else as
+  // `convert` turns it into text.
+  function fill(found, params, convert) {
+    const { text, language: tag } = found;
     if (params === undefined || params === null) return text;
     return text.replace(PLACEHOLDER, (whole, name) => {
       const value = hasOwn(params, name) ? params[name] : undefined;
-      return value === undefined ? whole : convert(value);
+      if (value === undefined) return whole;
+      return typeof value === "number" && Number.isFinite(value) ? convert(numberText(value, tag)) : convert(value);
     });
+  }
+
+  function numberText(number, tag) {
+    try {
+      return new Intl.NumberFormat(tag, { maximumFractionDigits: 20 }).format(number);
+    } catch {
+      return String(number);
+    }
   }
 
   // A count text (one keyed by plural forms) takes its form from `params.count`.
   function t(path, params) {
-    const text = textOf(path, params);
-    if (text === undefined) return path;
-    return fill(text, params, String);
+    const found = textOf(path, params);
+    if (found === undefined) return path;
+    return fill(found, params, String);
   }
 
   // For texts that are inserted as HTML: the table's own markup stays, every
   // value that came from outside (file contents, error messages, labels) is
   // escaped so it can only ever show up as text.
   function tHtml(path, params) {
-    const text = textOf(path, params);
-    if (text === undefined) return path;
-    return fill(text, params, escapeHtml);
+    const found = textOf(path, params);
+    if (found === undefined) return path;
+    return fill(found, params, escapeHtml);
   }
 
   // The name a key's cap shows in the language in effect, where its keyboards print another
