@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "shell/bridge.hpp"
-#include "shell/fullscreen_request.hpp"
 #include "shell/recent_folders.hpp"
 #include "shell/webview.hpp"
 
@@ -45,8 +44,11 @@ public:
     }
     void set_fullscreen(bool fullscreen) override {
         if (window_ == nullptr) return;
-        fullscreen_.requested(fullscreen);
-        ask_fullscreen(fullscreen);
+        if (fullscreen) {
+            gtk_window_fullscreen(GTK_WINDOW(window_));
+        } else {
+            gtk_window_unfullscreen(GTK_WINDOW(window_));
+        }
     }
     void show() override {
         if (window_ == nullptr) return;
@@ -81,14 +83,6 @@ public:
     void limit_page_to(const PageAccess& access, std::function<void(Result<void>)> done) override;
 
 private:
-    void ask_fullscreen(bool fullscreen) {
-        if (fullscreen) {
-            gtk_window_fullscreen(GTK_WINDOW(window_));
-        } else {
-            gtk_window_unfullscreen(GTK_WINDOW(window_));
-        }
-    }
-
     static void serve_page(WebKitURISchemeRequest* request, gpointer data) noexcept;
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer data) noexcept;
@@ -122,7 +116,6 @@ private:
     GtkFileChooserNative* chooser_ = nullptr;
     std::optional<std::string> failure_;
     GtkWidget* window_ = nullptr;
-    FullscreenRequest fullscreen_;
     WebKitWebView* view_ = nullptr;
 };
 
@@ -359,24 +352,8 @@ Result<void> GtkShell::run() {
     gtk_widget_set_size_request(window_, settings_.min_width, settings_.min_height);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     if (settings_.fullscreen) {
-        fullscreen_.requested(true);
         gtk_window_fullscreen(GTK_WINDOW(window_));
     }
-    g_signal_connect(window_, "window-state-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer data) -> gboolean {
-                         if ((event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) == 0) return FALSE;
-                         auto* shell = static_cast<GtkShell*>(data);
-                         const bool reported = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-                         if (shell->fullscreen_.ask_again(reported)) shell->ask_fullscreen(shell->fullscreen_.wanted());
-                         return FALSE;
-                     }),
-                     this);
-    g_signal_connect(window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
-                         auto* shell = static_cast<GtkShell*>(data);
-                         if (shell->fullscreen_.waiting()) shell->ask_fullscreen(shell->fullscreen_.wanted());
-                         return FALSE;
-                     }),
-                     this);
     g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
                      nullptr);
     if (settings_.visible) {

@@ -11,7 +11,6 @@
 #include "core/test_support.hpp"
 #include "shell/app_context.hpp"
 #include "shell/bridge.hpp"
-#include "shell/fullscreen_request.hpp"
 #include "shell/page_table.hpp"
 #include "shell/recent_folders.hpp"
 
@@ -711,36 +710,6 @@ TEST(AppContext, OpensOnThePageAndAllowsAutomationOnlyWhenAsked) {
     const auto steered = build_app_context(true);
     ASSERT_TRUE(steered.has_value()) << steered.error();
     EXPECT_TRUE(steered->automation_allowed);
-}
-
-
-// A request is made again only while it waits and the window reports the other state: the
-// window manager applying the state the window was shown with after a later request.
-TEST(FullscreenRequest, AsksAgainOnlyWhileTheRequestWaits) {
-    struct Case {
-        const char* name;
-        bool requested;
-        std::vector<bool> reported;
-        std::vector<bool> asked_again;
-    };
-    const std::vector<Case> cases = {
-        {"left at once", false, {false}, {false}},
-        {"shown full screen after leaving was asked", false, {true, false}, {true, false}},
-        {"still the old state twice", false, {true, true, false}, {true, true, false}},
-        {"entered at once", true, {true}, {false}},
-        {"the player leaves with the window manager's keys later", true, {true, false, true}, {false, false, false}},
-    };
-    for (const auto& c : cases) {
-        FullscreenRequest request;
-        request.requested(c.requested);
-        std::vector<bool> asked;
-        for (bool reported : c.reported) asked.push_back(request.ask_again(reported));
-        EXPECT_EQ(asked, c.asked_again) << c.name;
-        EXPECT_EQ(request.wanted(), c.requested) << c.name;
-        EXPECT_EQ(request.waiting(), c.reported.back() != c.requested) << c.name;
-    }
-    FullscreenRequest never_asked;
-    EXPECT_FALSE(never_asked.ask_again(true));
 }
 
 }  // namespace
