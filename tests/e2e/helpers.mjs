@@ -52,6 +52,8 @@ async function launch(folder, { args = [], env = {} } = {}) {
   // A missing program would leave the driver waiting for a browser that never comes.
   fs.accessSync(testProgram, fs.constants.X_OK);
   const status = path.join(folder, ".exit-status");
+  // A status left by an earlier start in the same folder would be taken for this one's.
+  fs.rmSync(status, { force: true });
   const wrapper = path.join(folder, ".launch.sh");
   const assignments = Object.entries(env).map(([name, value]) => `${name}=${shellQuoted(value)} `).join("");
   fs.writeFileSync(wrapper, `#!/bin/sh\n${assignments}"${testProgram}" "$@"\necho $? > "${status}"\n`, {
